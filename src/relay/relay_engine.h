@@ -1,0 +1,41 @@
+// startsend: the relay loop, run from the main window until a stop test holds.
+#pragma once
+
+#include "base/clock.h"
+#include "chatclient/chat_client.h"
+#include "relay/relay_config.h"
+#include "relay/status_log.h"
+#include "settings/settings_file.h"
+#include "settings/text_files.h"
+
+namespace ssz {
+
+// What the loop needs of the main window and the desktop.
+class RelayHost {
+ public:
+  virtual ~RelayHost() = default;
+  // The forwarding flag `Running`, read at the start of every pass.
+  virtual bool Running() const = 0;
+  // Ends forwarding on the window: home hot spot visible, unlock sound, Running = 0, menu.
+  virtual void GoHome() = 0;
+  // A modal message box with one OK button and the program's title.
+  virtual void ShowMessage(TextView text) = 0;
+  // Starts a fixed command line of the program in a minimized window; false on failure.
+  virtual bool StartProgram(TextView commandLine) = 0;
+};
+
+struct RelaySeams {
+  ChatClient& chat;
+  Waiter& waiter;
+  Clock& clock;
+  SettingsFile& settings;  // setup.ini, for the mailbox keys
+  TextFiles& files;        // the visitor log
+  const RelayConfigSource& config;
+  RelayHost& host;
+  StatusLog& status;
+};
+
+// Runs the relay loop; returns after the loop ended and host.GoHome() ran.
+void startsend(RelaySeams& seams);
+
+}  // namespace ssz
