@@ -31,7 +31,9 @@ bool IsValid(const LocalTime& t) {
 }
 
 Text LongTimeText(const LocalTime& t) {
-  auto two = [](int v) { return Text{static_cast<char16_t>(u'0' + v / 10), static_cast<char16_t>(u'0' + v % 10)}; };
+  auto two = [](int v) {
+    return Text{static_cast<char16_t>(u'0' + v / 10), static_cast<char16_t>(u'0' + v % 10)};
+  };
   Text hour = t.hour >= 10 ? two(t.hour) : Text(1, static_cast<char16_t>(u'0' + t.hour));
   return hour + u":" + two(t.minute) + u":" + two(t.second);
 }

@@ -6,8 +6,8 @@
 namespace ssz {
 
 struct BookFiles {
-  Text fileName;       // "旺旺客服机器人.txt" or "自设短语.txt"
-  Text missingInput;   // "请输入问题和答案！" or "请输入短语和原文！"
+  Text fileName;      // "旺旺客服机器人.txt" or "自设短语.txt"
+  Text missingInput;  // "请输入问题和答案！" or "请输入短语和原文！"
 };
 extern const BookFiles kAnswerBook;
 extern const BookFiles kPhraseBook;

@@ -1,0 +1,25 @@
+// A Text path as the standard library's file path (UTF-16 on Windows, UTF-8 elsewhere).
+#pragma once
+
+#include <filesystem>
+
+#include "base/text.h"
+
+namespace ssz {
+
+inline std::filesystem::path ToPath(TextView path) {
+#ifdef _WIN32
+  return std::filesystem::path(std::wstring(path.begin(), path.end()));
+#else
+  return std::filesystem::path(ToUtf8(path));
+#endif
+}
+
+// The folder separator of the platform the program runs on.
+#ifdef _WIN32
+inline constexpr TextView kFolderSeparator = u"\\";
+#else
+inline constexpr TextView kFolderSeparator = u"/";
+#endif
+
+}  // namespace ssz
