@@ -6,16 +6,16 @@
 namespace ssz {
 
 struct RelayConfig {
-  Text qq, qqNick;                // QQ, QQnick
-  Text fx, fxNick;                // FX, FXnick (Fetion)
-  Text hello1, hello2;            // hello_1, hello_2: greetings for a new visitor
-  int timeoutOption = 2;          // Option1 selected index (key feixin): 0 = 10, 1 = 20, else 30 minutes
-  Text outtime;                   // timeout reply
-  bool closeOnTimeout = false;    // Check_closew ticked
-  bool guestlist = false;         // visitor log ticked
-  bool chineseIds = false;        // Option2 item 1 ("中文") selected (key Language)
-  Text qalist;                    // answer book text ("旺旺客服机器人.txt")
-  Text s2long;                    // phrase book text ("自设短语.txt")
+  Text qq, qqNick;        // QQ, QQnick
+  Text fx, fxNick;        // FX, FXnick (Fetion)
+  Text hello1, hello2;    // hello_1, hello_2: greetings for a new visitor
+  int timeoutOption = 2;  // Option1 selected index (key feixin): 0 = 10, 1 = 20, else 30 minutes
+  Text outtime;           // timeout reply
+  bool closeOnTimeout = false;  // Check_closew ticked
+  bool guestlist = false;       // visitor log ticked
+  bool chineseIds = false;      // Option2 item 1 ("中文") selected (key Language)
+  Text qalist;                  // answer book text ("旺旺客服机器人.txt")
+  Text s2long;                  // phrase book text ("自设短语.txt")
 };
 
 // Where the loop reads the settings at the moment it uses them (the window's editors).
