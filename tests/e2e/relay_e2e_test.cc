@@ -1,0 +1,340 @@
+// The relay loop end to end: the real loop with the Windows chat client, waiter and clock in
+// this process, against the chat client simulator (chatsim.exe) in a process of its own,
+// which plays the chat client, the relay service and the phone. Buyers and the phone act
+// through the simulator's commands file; the test watches its phone and chat logs. Every
+// wait is for a condition, with a deadline.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../win32/win32_test_support.h"
+#include "base/win32/scoped.h"
+#include "chatclient/win32/win32_chat_client.h"
+#include "chatclient/win32/win32_clock.h"
+#include "chatclient/win32/win32_waiter.h"
+#include "relay/relay_engine.h"
+#include "settings/setup_ini.h"
+
+namespace ssz {
+namespace {
+
+using win32test::TempPath;
+using win32test::TestFolder;
+using win32test::TimerWindow;
+using win32test::Wide;
+
+constexpr char16_t kSeller[] = u"好运小店";
+constexpr char16_t kTestMessage[] =
+    u"亲，欢迎您使用《随身掌柜》，当您手机收到本消息，说明程序正稳定运行中！"
+    u"亲可以安心外出了，有客户到访我会第一时间通知您！如果木有收到本消息，请参照帮助进行设置检查！"
+    u"如需改价请回复【改价改价】";
+constexpr DWORD kStepDeadlineMs = 60000;
+
+std::vector<Text> ReadLines(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  std::vector<Text> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(FromUtf8(line));
+  return lines;
+}
+
+bool HasLine(const std::vector<Text>& lines, TextView line) {
+  for (const Text& l : lines) {
+    if (l == line) return true;
+  }
+  return false;
+}
+
+std::string Joined(const std::vector<Text>& lines) {
+  std::string out;
+  for (const Text& l : lines) out += "  " + ToUtf8(l) + "\n";
+  return out;
+}
+
+// chatsim.exe with an empty scene, its logs and commands in `folder`; quit at the end.
+class Simulator {
+ public:
+  explicit Simulator(const std::wstring& folder)
+      : commands_(folder + L"\\commands.txt"),
+        phoneLog_(folder + L"\\phone.log"),
+        chatLog_(folder + L"\\chat.log") {
+    const std::wstring scene = folder + L"\\e2e.scene";
+    std::ofstream(scene.c_str(), std::ios::binary) << "seller " << ToUtf8(kSeller) << "\n";
+    std::wstring exe = TestFolder() + Wide(FromUtf8(SSZ_CHATSIM_FROM_TESTS));
+    for (wchar_t& c : exe) {
+      if (c == L'/') c = L'\\';
+    }
+    std::wstring command = L"\"" + exe + L"\" --scene \"" + scene + L"\" --commands \"" +
+                           commands_ + L"\" --phone-log \"" + phoneLog_ + L"\" --chat-log \"" +
+                           chatLog_ + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info)) {
+      ADD_FAILURE() << "chatsim.exe did not start (" << GetLastError()
+                    << "): " << ToUtf8(Text(exe.begin(), exe.end()));
+      return;
+    }
+    process_.reset(info.hProcess);
+    CloseHandle(info.hThread);
+    // Ready once the relay conversation is there.
+    const std::wstring relayTitle = Wide(Text(u"接线专员 - ") + kSeller);
+    Win32Waiter waiter;
+    const DWORD start = GetTickCount();
+    while (!FindWindowW(L"StandardFrame", relayTitle.c_str()) && GetTickCount() - start < 30000) {
+      waiter.WaitMs(50);
+    }
+    ready_ = FindWindowW(L"StandardFrame", relayTitle.c_str()) != nullptr;
+    EXPECT_TRUE(ready_) << "the simulator's relay conversation did not appear";
+  }
+
+  ~Simulator() {
+    if (!process_) return;
+    Command(u"quit");
+    // Messages keep running meanwhile: the simulator's windows may send some to ours as
+    // they go.
+    Win32Waiter waiter;
+    const DWORD start = GetTickCount();
+    while (WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0 &&
+           GetTickCount() - start < 15000) {
+      waiter.WaitMs(50);
+    }
+    if (WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0) {
+      ADD_FAILURE() << "the simulator did not quit";
+      TerminateProcess(process_.get(), 1);
+    }
+  }
+
+  bool ready() const { return ready_; }
+
+  // A buyer's or the phone's action, in the scene's words ("buyer_a: 你好", "phone: ...").
+  void Command(TextView line) {
+    std::ofstream(commands_.c_str(), std::ios::binary | std::ios::app) << ToUtf8(line) << "\n";
+  }
+  // "<account>\t<text>" per delivery to the phone.
+  std::vector<Text> PhoneLines() const { return ReadLines(phoneLog_); }
+  // "<conversation>\t<writer>\t<text>" per message.
+  std::vector<Text> ChatLines() const { return ReadLines(chatLog_); }
+  bool HasChat(TextView conversation, TextView writer, TextView text) const {
+    return HasLine(ChatLines(), Text(conversation) + u"\t" + Text(writer) + u"\t" + Text(text));
+  }
+
+ private:
+  std::wstring commands_, phoneLog_, chatLog_;
+  UniqueHandle process_;
+  bool ready_ = false;
+};
+
+class Host : public RelayHost {
+ public:
+  bool Running() const override {
+    ++passes;
+    return running;
+  }
+  void GoHome() override { running = false; }
+  void ShowMessage(TextView text) override {
+    boxes.emplace_back(text);
+    running = false;  // nothing in these stories raises a box: end at once
+  }
+  bool StartProgram(TextView) override { return false; }
+
+  bool running = false;
+  mutable int passes = 0;
+  std::vector<Text> boxes;
+};
+
+class Editors : public RelayConfigSource {
+ public:
+  const RelayConfig& Current() const override { return config; }
+  RelayConfig config;
+};
+
+// A story told to the running loop: each step waits for its condition, then acts. The loop
+// is stopped when the story ends or a step misses its deadline.
+struct Step {
+  std::string waitingFor;
+  std::function<bool()> ready;
+  std::function<void()> then = [] {};
+};
+
+class RelayEndToEnd : public ::testing::Test {
+ protected:
+  RelayEndToEnd()
+      : folder_(TempPath(L"ssz_relay_e2e") + L"." + std::to_wstring(++counter_)),
+        settingsFolder_(folder_.begin(), folder_.end()) {
+    std::filesystem::create_directories(folder_);
+    editors_.config.qq = u"12345";
+    editors_.config.qqNick = u"shop";
+    editors_.config.hello1 = u"欢迎光临好运小店！";
+    editors_.config.qalist = u"问题----答案\r\n包邮吗----亲，满99包邮哦\r\n";
+  }
+  ~RelayEndToEnd() override {
+    sim_.reset();  // it quits through its commands file, in the folder
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  Text Tag() const {
+    const RelayConfig& c = editors_.config;
+    return u"->A" + (c.qq.empty() ? u"0+0" : c.qq + u"+" + c.qqNick) + u"->B" +
+           (c.fx.empty() ? u"0+0" : c.fx + u"+" + c.fxNick);
+  }
+  bool PhoneGot(TextView account, TextView text) const {
+    return HasLine(sim_->PhoneLines(), Text(account) + u"\t" + Text(text) + Tag());
+  }
+  Step TestMessageArrives() {
+    return {"the test message on the phone",
+            [this] { return PhoneGot(u"QQ 12345", kTestMessage); }};
+  }
+  // The first pass has ended once the second one asks whether to go on.
+  Step FirstPassDone(std::function<void()> then) {
+    return {"the end of the first pass", [this] { return host_.passes >= 2; }, std::move(then)};
+  }
+
+  // Runs the relay loop until the story has been told (or a step missed its deadline).
+  void Tell(std::vector<Step> story) {
+    sim_ = std::make_unique<Simulator>(folder_);
+    ASSERT_TRUE(sim_->ready());
+    size_t next = 0;
+    DWORD stepStart = GetTickCount();
+    std::string missed;
+    TimerWindow teller(50, [&] {
+      if (!host_.running || next == story.size()) return;
+      if (story[next].ready()) {
+        story[next].then();
+        ++next;
+        stepStart = GetTickCount();
+        if (next == story.size()) host_.running = false;
+      } else if (GetTickCount() - stepStart > kStepDeadlineMs) {
+        missed = story[next].waitingFor;
+        host_.running = false;
+      }
+    });
+    host_.running = true;
+    startsend(seams_);
+    EXPECT_EQ(missed, "") << "phone:\n"
+                          << Joined(sim_->PhoneLines()) << "chat:\n"
+                          << Joined(sim_->ChatLines());
+    EXPECT_EQ(next, story.size());
+    EXPECT_TRUE(host_.boxes.empty()) << ToUtf8(host_.boxes.front());
+  }
+
+  bool StatusHas(TextView line) const { return Contains(status_.text(), line); }
+
+  static inline int counter_ = 0;
+  std::wstring folder_;
+  Text settingsFolder_;
+  std::unique_ptr<Simulator> sim_;
+  Win32Clock clock_;
+  Win32Waiter waiter_;
+  Win32ChatClient chat_{clock_, waiter_};
+  std::unique_ptr<SettingsFile> settings_ = OpenSetupIni(settingsFolder_);
+  std::unique_ptr<TextFiles> files_ = OpenCurrentFolderFiles();
+  Editors editors_;
+  Host host_;
+  StatusLog status_{clock_};
+  RelaySeams seams_{chat_, waiter_, clock_, *settings_, *files_, editors_, host_, status_};
+};
+
+TEST_F(RelayEndToEnd, BuyerMessageReachesThePhoneAndTheNumberedRepliesReachTheBuyer) {
+  Tell({
+      TestMessageArrives(),
+      FirstPassDone([this] { sim_->Command(u"buyer_a: 你好，在吗？"); }),
+      {"the buyer's message on the phone, with its number",
+       [this] { return PhoneGot(u"QQ 12345", u"[1001]buyer_a:你好，在吗？"); }},
+      {"the greeting of the new buyer",
+       [this] { return sim_->HasChat(u"buyer_a", kSeller, u"欢迎光临好运小店！"); },
+       [this] { sim_->Command(u"phone: 1001 在的，亲"); }},
+      {"the reply numbered 1001 in buyer_a's conversation",
+       [this] { return sim_->HasChat(u"buyer_a", kSeller, u"在的，亲"); },
+       [this] { sim_->Command(u"phone: 一 有货，放心拍"); }},
+      {"the reply numbered 一 in buyer_a's conversation",
+       [this] { return sim_->HasChat(u"buyer_a", kSeller, u"有货，放心拍"); }},
+  });
+  EXPECT_TRUE(StatusHas(u" 发送测试信息\r\n"));
+  EXPECT_TRUE(StatusHas(u" 转发消息给手机\r\n"));
+  EXPECT_TRUE(StatusHas(u" buyer_a 来访\r\n"));
+  // buyer_a got the greeting and the phone's replies without their numbers, nothing else.
+  std::vector<Text> toBuyer;
+  for (const Text& line : sim_->ChatLines()) {
+    const Text prefix = Text(u"buyer_a\t") + kSeller + u"\t";
+    if (line.starts_with(prefix)) toBuyer.push_back(line.substr(prefix.size()));
+  }
+  EXPECT_EQ(toBuyer, (std::vector<Text>{u"欢迎光临好运小店！", u"在的，亲", u"有货，放心拍"}));
+}
+
+TEST_F(RelayEndToEnd, AnswerBookQuestionIsAnsweredInTheConversationAndNotForwarded) {
+  Tell({
+      TestMessageArrives(),
+      FirstPassDone([this] { sim_->Command(u"buyer_b: 包邮吗"); }),
+      {"the answer from the book in buyer_b's conversation",
+       [this] { return sim_->HasChat(u"buyer_b", kSeller, u"亲，满99包邮哦"); }},
+      {"the greeting of the new buyer, in a later pass",
+       [this] { return sim_->HasChat(u"buyer_b", kSeller, u"欢迎光临好运小店！"); },
+       [this] { sim_->Command(u"buyer_b: 这件能改价吗"); }},
+      {"the next question on the phone",
+       [this] { return PhoneGot(u"QQ 12345", u"[1001]buyer_b:这件能改价吗"); }},
+      {"the price hint on the phone",
+       [this] { return PhoneGot(u"QQ 12345", u"如需改价，请回复【改价改价】即可查看订单。"); }},
+  });
+  EXPECT_TRUE(StatusHas(u" 完成自动答录\r\n"));
+  for (const Text& line : sim_->PhoneLines()) {
+    EXPECT_FALSE(Contains(line, u"包邮")) << ToUtf8(line);
+  }
+}
+
+TEST_F(RelayEndToEnd, MailboxTextsOfThePriceToolAreForwardedAndThePhoneCanAskForOrders) {
+  editors_.config.fx = u"20001";
+  editors_.config.fxNick = u"me";
+  const std::string ini = ToAnsi(settingsFolder_ + u"\\setup.ini");
+  // What the price-change assistant writes, as it writes it: one key per profile call.
+  auto write = [&ini](const char16_t* key, TextView value) {
+    WritePrivateProfileStringA("option", ToAnsi(key).c_str(), ToAnsi(value).c_str(), ini.c_str());
+  };
+  // (The summary's closing blank is left out: a profile value loses its trailing blanks.)
+  const Text orders = u"新订单:订单号+总价【1001】【88.00】客户:buyer_a 购买商品:碎花连衣裙";
+  const Text result = u"改价成功，将重新发送改价后订单情况。请稍等。。。。";
+  Tell({
+      {"the test message on both accounts",
+       [this] {
+         return PhoneGot(u"QQ 12345", kTestMessage) && PhoneGot(u"飞信 20001", kTestMessage);
+       }},
+      FirstPassDone([this] { sim_->Command(u"phone: 改价改价"); }),
+      {"the acknowledgement of the order request",
+       [this] { return PhoneGot(u"飞信 20001", u"查询请求已接受，请稍后。。。"); }},
+      {"the order request in tborder", [this] { return settings_->Read(u"tborder") == u"改价"; },
+       [&] {
+         write(u"tbmsg", orders);
+         write(u"tbchage", result);
+         write(u"tborder", u"发送");
+       }},
+      {"the order summary on the phone", [&] { return PhoneGot(u"QQ 12345", orders); }},
+      {"the price result on the phone", [&] { return PhoneGot(u"飞信 20001", result); }},
+      {"the three keys emptied",
+       [this] {
+         return settings_->Read(u"tborder").empty() && settings_->Read(u"tbmsg").empty() &&
+                settings_->Read(u"tbchage").empty();
+       }},
+  });
+  EXPECT_TRUE(StatusHas(u" 收到改价请求\r\n"));
+  EXPECT_TRUE(StatusHas(u" 发送改价请求\r\n"));
+  EXPECT_TRUE(StatusHas(u" 发送改价信息\r\n"));
+  // The summary went out before the result, as the loop sends them.
+  const auto lines = sim_->PhoneLines();
+  const auto at = [&](TextView text) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (Contains(lines[i], text)) return i;
+    }
+    return lines.size();
+  };
+  EXPECT_LT(at(orders), at(result));
+}
+
+}  // namespace
+}  // namespace ssz

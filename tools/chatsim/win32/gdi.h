@@ -1,0 +1,100 @@
+// Small owners of GDI objects and the simulator's look: fonts, colours, a back buffer.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+#include "base/text.h"
+
+namespace ssz {
+
+// A GDI object (font, brush, pen, bitmap) deleted once, when the owner goes.
+template <class T>
+class GdiObject {
+ public:
+  GdiObject() = default;
+  explicit GdiObject(T object) : object_(object) {}
+  GdiObject(GdiObject&& o) noexcept : object_(std::exchange(o.object_, nullptr)) {}
+  GdiObject& operator=(GdiObject&& o) noexcept {
+    if (this != &o) {
+      reset();
+      object_ = std::exchange(o.object_, nullptr);
+    }
+    return *this;
+  }
+  ~GdiObject() { reset(); }
+  T get() const { return object_; }
+  void reset() {
+    if (object_) DeleteObject(object_);
+    object_ = nullptr;
+  }
+
+ private:
+  T object_ = nullptr;
+};
+
+using Font = GdiObject<HFONT>;
+using Brush = GdiObject<HBRUSH>;
+using Pen = GdiObject<HPEN>;
+
+// Selects an object into a device context for the scope.
+class Selected {
+ public:
+  Selected(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+  ~Selected() { SelectObject(dc_, old_); }
+  Selected(const Selected&) = delete;
+  Selected& operator=(const Selected&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+// Paints a window's client area through an off-screen bitmap, so redrawing does not
+// flicker: draw on dc(), the result is copied to the window when the object goes.
+class BufferedPaint {
+ public:
+  explicit BufferedPaint(HWND window);
+  ~BufferedPaint();
+  BufferedPaint(const BufferedPaint&) = delete;
+  BufferedPaint& operator=(const BufferedPaint&) = delete;
+  HDC dc() const { return memory_; }
+  const RECT& client() const { return client_; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_{};
+  HDC windowDc_;
+  HDC memory_;
+  HBITMAP bitmap_;
+  HGDIOBJ oldBitmap_;
+  RECT client_{};
+};
+
+// A font of the UI's face (a Chinese sans-serif face present on the system), `points` high.
+Font UiFont(int points, bool bold = false);
+
+void FillRect(HDC dc, const RECT& rect, COLORREF color);
+void RoundRect(HDC dc, const RECT& rect, int radius, COLORREF fill, COLORREF border);
+// Draws `text` with DrawTextW flags; with DT_CALCRECT it measures into `rect` instead.
+int DrawTextIn(HDC dc, TextView text, RECT& rect, UINT flags);
+
+// The palette of the simulator's windows.
+namespace palette {
+inline constexpr COLORREF kBackground = RGB(0xF3, 0xF6, 0xFA);
+inline constexpr COLORREF kHeader = RGB(0x1E, 0x6F, 0xD9);  // AliWangWang blue
+inline constexpr COLORREF kHeaderText = RGB(0xFF, 0xFF, 0xFF);
+inline constexpr COLORREF kText = RGB(0x22, 0x22, 0x22);
+inline constexpr COLORREF kMuted = RGB(0x80, 0x88, 0x90);
+inline constexpr COLORREF kBuyerBubble = RGB(0xFF, 0xFF, 0xFF);
+inline constexpr COLORREF kSellerBubble = RGB(0xD4, 0xE8, 0xFF);
+inline constexpr COLORREF kRelayBubble = RGB(0xFF, 0xEB, 0xCC);
+inline constexpr COLORREF kBorder = RGB(0xD0, 0xD7, 0xE0);
+inline constexpr COLORREF kPhoneBody = RGB(0x20, 0x24, 0x2B);
+inline constexpr COLORREF kPhoneScreen = RGB(0xE9, 0xED, 0xF2);
+inline constexpr COLORREF kPhoneOut = RGB(0x9E, 0xEA, 0x6A);
+inline constexpr COLORREF kAccent = RGB(0xFF, 0x7A, 0x00);  // Taobao orange
+}  // namespace palette
+
+}  // namespace ssz

@@ -1,0 +1,338 @@
+#include "chatsim/win32/simulator.h"
+
+#include <cstdio>
+
+#include "chatsim/line_feed.h"
+#include "chatsim/win32/sim_window.h"
+#include "chatworld/phone_route.h"
+
+namespace ssz {
+
+namespace {
+
+constexpr UINT kTickMs = 100;
+constexpr int kConversationWidth = ConversationView::kWidth;
+constexpr int kConversationHeight = ConversationView::kHeight;
+
+Text SceneClock(int64_t ms) {
+  const int64_t seconds = ms / 1000;
+  const Text s = FromUtf8(std::to_string(seconds % 60));
+  return FromUtf8(std::to_string(seconds / 60)) + u":" + (s.size() < 2 ? u"0" + s : s);
+}
+
+Text Describe(const SceneAction& a) {
+  switch (a.kind) {
+    case SceneAction::Kind::kOpen:
+      return a.who + u" 打开对话";
+    case SceneAction::Kind::kClose:
+      return a.who + u" 关闭对话";
+    case SceneAction::Kind::kWrite:
+      return a.who + u"：" + a.text;
+    case SceneAction::Kind::kPhone:
+      return u"手机：" + a.text;
+    case SceneAction::Kind::kQuit:
+      return u"结束";
+  }
+  return {};
+}
+
+}  // namespace
+
+// Calls the simulator's tick on a timer of a window of its own.
+class ChatSimulator::Ticker : public SimWindow {
+ public:
+  explicit Ticker(ChatSimulator& sim) : sim_(sim) {
+    if (CreateMessageOnly(L"ChatSimTicker")) SetTimer(hwnd(), 1, kTickMs, nullptr);
+  }
+
+ protected:
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_TIMER) return SimWindow::Handle(message, wParam, lParam);
+    // A tick never runs inside itself (a nested message loop could deliver the next one).
+    if (!busy_) {
+      busy_ = true;
+      sim_.Tick();
+      busy_ = false;
+    }
+    return 0;
+  }
+
+ private:
+  ChatSimulator& sim_;
+  bool busy_ = false;
+};
+
+ChatSimulator::ChatSimulator(SimOptions options, SceneParse scene)
+    : options_(std::move(options)),
+      world_(clock_, scene.scene.seller),
+      player_(std::move(scene.scene)),
+      phone_(clock_, [this](const Text& text) { PhoneSends(text); }),
+      commands_(options_.commands),
+      phoneLog_(options_.phoneLog),
+      chatLog_(options_.chatLog) {
+  for (const SceneError& e : scene.errors) {
+    Problem(u"剧本第 " + FromUtf8(std::to_string(e.line)) + u" 行：" + e.message);
+  }
+}
+
+ChatSimulator::~ChatSimulator() {
+  // The views' windows go first, while the listener still stands.
+  closing_ = true;
+  views_.clear();
+  closed_.clear();
+  main_.reset();
+  ticker_.reset();
+}
+
+bool ChatSimulator::Start() {
+  world_.OnChange([this] { Sync(); });
+  world_.OnPhoneReceives([this](const Text& text) { PhoneReceived(text); });
+  world_.OpenMainWindow();
+  world_.OpenRelayConversation();
+  if (!main_ || views_.empty()) return false;
+  const int phoneX = ClientMainView::kWidth + 10 + 2 * (kConversationWidth + 4);
+  phone_.Create(phoneX, 0);
+  ticker_ = std::make_unique<Ticker>(*this);
+  if (!options_.waitForRelay) StartScene();
+  if (options_.commands.empty() && options_.phoneLog.empty()) {
+    std::fprintf(stderr, "chatsim: running without a control channel\n");
+  }
+  return true;
+}
+
+int64_t ChatSimulator::SceneNow() const {
+  return started_ ? static_cast<int64_t>(clock_.TickCount() - startTick_) : 0;
+}
+
+void ChatSimulator::StartScene() {
+  if (started_) return;
+  started_ = true;
+  startTick_ = clock_.TickCount();
+  if (main_) main_->Refresh();
+}
+
+void ChatSimulator::Problem(Text text) {
+  std::fprintf(stderr, "chatsim: %s\n", ToUtf8(text).c_str());
+  problem_ = std::move(text);
+  if (main_) main_->Refresh();
+}
+
+POINT ChatSimulator::PlaceFor(const Text& partner) {
+  // The relay conversation and the first three buyers get a place of their own in a grid
+  // beside the main window; later ones are stacked over them.
+  size_t slot = 0;
+  while (slot < slots_.size() && !slots_[slot].empty()) ++slot;
+  if (slot == slots_.size()) slots_.push_back({});
+  slots_[slot] = partner;
+  const int left = ClientMainView::kWidth + 10;
+  if (slot < 4) {
+    return {left + static_cast<LONG>(slot % 2) * (kConversationWidth + 4),
+            static_cast<LONG>(slot / 2) * (kConversationHeight + 4)};
+  }
+  const LONG step = static_cast<LONG>(slot - 4) % 8 * 28;
+  return {left + 40 + step, 40 + step};
+}
+
+void ChatSimulator::Sync() {
+  if (closing_ || syncing_) return;
+  syncing_ = true;
+  // Windows that the world opened get a view; views of closed windows go.
+  for (WindowHandle handle : world_.Windows()) {
+    if (views_.count(handle) || (main_ && main_->handle() == handle)) continue;
+    const Text title = world_.Title(handle);
+    if (Contains(title, ChatWorld::kClientName)) {
+      if (!main_) main_ = std::make_unique<ClientMainView>(windows_, world_, handle, *this);
+      continue;
+    }
+    const size_t dash = title.find(u" - ");
+    const Text partner = title.substr(0, dash);
+    auto view = std::make_unique<ConversationView>(windows_, world_, handle, partner);
+    const POINT at = PlaceFor(partner);
+    SetWindowPos(view->frame(), HWND_TOP, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowWindow(view->frame(), SW_SHOWNOACTIVATE);
+    noted_.try_emplace(partner, 0);
+    views_.emplace(handle, std::move(view));
+  }
+  for (auto it = views_.begin(); it != views_.end();) {
+    if (world_.IsOpen(it->first)) {
+      ++it;
+      continue;
+    }
+    for (Text& slot : slots_) {
+      if (slot == it->second->partner()) slot.clear();
+    }
+    // Out of the table first: destroying the window calls OnFrameClosed.
+    std::unique_ptr<ConversationView> gone = std::move(it->second);
+    it = views_.erase(it);
+    gone.reset();
+  }
+  syncing_ = false;
+  for (auto& [handle, view] : views_) view->Refresh();
+  NoteNewMessages();
+  if (main_) main_->Refresh();
+}
+
+void ChatSimulator::NoteNewMessages() {
+  for (auto& [partner, count] : noted_) {
+    const auto& messages = world_.Messages(partner);
+    for (; count < messages.size(); ++count) {
+      const ChatMessage& m = messages[count];
+      if (chatLog_.enabled()) {
+        chatLog_.Append(partner + u"\t" + m.nick + u"\t" + EscapeLine(m.text));
+      }
+      if (m.nick == world_.seller() && partner != ChatWorld::kRelayAccount) {
+        player_.BuyerGot(partner, m.text, SceneNow());
+      }
+    }
+  }
+}
+
+void ChatSimulator::PhoneReceived(const Text& text) {
+  phone_.Received(text);
+  if (phoneLog_.enabled()) {
+    if (const auto route = ReadPhoneRoute(text)) {
+      if (!route->qq.empty()) phoneLog_.Append(u"QQ " + route->qq + u"\t" + EscapeLine(text));
+      if (!route->fetion.empty()) {
+        phoneLog_.Append(u"飞信 " + route->fetion + u"\t" + EscapeLine(text));
+      }
+    }
+  }
+  if (options_.waitForRelay) StartScene();
+  player_.PhoneGot(text, SceneNow());
+}
+
+void ChatSimulator::PhoneSends(const Text& text) {
+  phone_.Sent(text);
+  world_.PhoneAnswers(text);
+}
+
+void ChatSimulator::Do(const SceneAction& action) {
+  const Text who = action.who == kRelayName ? Text(ChatWorld::kRelayAccount) : action.who;
+  switch (action.kind) {
+    case SceneAction::Kind::kOpen:
+      world_.OpenConversation(who);
+      break;
+    case SceneAction::Kind::kClose:
+      if (const WindowHandle handle = world_.WindowOf(who)) world_.Close(handle);
+      break;
+    case SceneAction::Kind::kWrite:
+      world_.BuyerWrites(who, action.text);
+      break;
+    case SceneAction::Kind::kPhone:
+      PhoneSends(action.text);
+      break;
+    case SceneAction::Kind::kQuit:
+      PostQuitMessage(0);
+      break;
+  }
+}
+
+void ChatSimulator::Tick() {
+  closed_.clear();
+  for (const Text& line : commands_.NewLines()) {
+    Text error;
+    if (const auto action = ParseAction(line, &error)) {
+      Do(*action);
+    } else {
+      Problem(u"命令 \"" + line + u"\"：" + error);
+    }
+  }
+  if (started_) player_.Advance(SceneNow(), *this);
+  // The scene panel's clock, once a second.
+  const uint32_t second = clock_.TickCount() / 1000;
+  if (second != lastSecond_ && main_) {
+    lastSecond_ = second;
+    main_->Refresh();
+  }
+}
+
+ConversationView* ChatSimulator::ViewOfFrame(HWND frame) {
+  for (auto& [handle, view] : views_) {
+    if (view->frame() == frame) return view.get();
+  }
+  return nullptr;
+}
+
+void ChatSimulator::OnInputText(HWND inputBox, const Text& text) {
+  for (auto& [handle, view] : views_) {
+    if (view->HasInputBox(inputBox)) view->InputSet(inputBox, text);
+  }
+}
+
+void ChatSimulator::OnEnter(HWND frame, const std::vector<std::pair<HWND, Text>>& sent) {
+  ConversationView* view = ViewOfFrame(frame);
+  if (!view) return;
+  view->InputSent();
+  const WindowHandle handle = view->handle();
+  // Each input box that went out is one message of the seller's account.
+  for (const auto& [box, text] : sent) {
+    world_.SetInput(handle, text);
+    world_.PressEnter(handle);
+  }
+}
+
+void ChatSimulator::OnFrameClosed(HWND frame) {
+  if (closing_) return;
+  if (main_ && main_->frame() == frame) {
+    // Closing the client's main window ends the simulator.
+    main_->Forget();
+    PostQuitMessage(0);
+    return;
+  }
+  for (auto it = views_.begin(); it != views_.end(); ++it) {
+    if (it->second->frame() != frame) continue;
+    // The window is on its way out: its view is freed later, outside this call.
+    it->second->Forget();
+    const WindowHandle handle = it->first;
+    closed_.push_back(std::move(it->second));
+    views_.erase(it);
+    for (Text& slot : slots_) {
+      if (slot == closed_.back()->partner()) slot.clear();
+    }
+    world_.Close(handle);
+    return;
+  }
+}
+
+std::vector<ContactRow> ChatSimulator::Contacts() const {
+  std::vector<ContactRow> rows;
+  for (WindowHandle handle : world_.Windows()) {
+    const auto it = views_.find(handle);
+    if (it == views_.end()) continue;
+    ContactRow row{handle, it->second->partner(), {}};
+    const auto& messages = world_.Messages(row.name);
+    if (!messages.empty()) row.last = messages.back().nick + u"：" + messages.back().text;
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+SceneStatus ChatSimulator::Status() const {
+  SceneStatus status;
+  status.title = options_.sceneName.empty() ? Text(u"（无）") : options_.sceneName;
+  if (!started_) {
+    status.state = u"等待转发程序发来测试消息…";
+    status.canStart = true;
+  } else if (player_.Finished()) {
+    status.state = u"已播完 · " + SceneClock(SceneNow());
+  } else {
+    status.state = u"正在播放 · " + SceneClock(SceneNow());
+  }
+  const auto upcoming = player_.Upcoming();
+  for (size_t i = 0; i < upcoming.size() && i < 7; ++i) {
+    status.upcoming.push_back(SceneClock(upcoming[i].atMs) + u"  " + Describe(upcoming[i].action));
+  }
+  status.problem = problem_;
+  return status;
+}
+
+void ChatSimulator::Activate(WindowHandle conversation) {
+  const auto it = views_.find(conversation);
+  if (it == views_.end()) return;
+  HWND frame = it->second->frame();
+  if (IsIconic(frame)) ShowWindow(frame, SW_RESTORE);
+  SetForegroundWindow(frame);
+  BringWindowToTop(frame);
+}
+
+}  // namespace ssz

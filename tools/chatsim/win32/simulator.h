@@ -1,0 +1,87 @@
+// The chat client simulator: the chat world shown as the chat client's windows, the relay
+// service and the seller's phone, a scene that plays buyers and the phone, and the control
+// channel through which tests (or a person with a shell) act and watch.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chatclient/win32/win32_clock.h"
+#include "chatsim/scene_player.h"
+#include "chatsim/win32/client_main_view.h"
+#include "chatsim/win32/control_files.h"
+#include "chatsim/win32/conversation_view.h"
+#include "chatsim/win32/phone_window.h"
+#include "chatwindows/chat_windows.h"
+#include "chatworld/chat_world.h"
+
+namespace ssz {
+
+struct SimOptions {
+  Text sceneName;             // shown in the main window
+  std::wstring phoneLog;      // every delivery to the phone: "<account>\t<text>"
+  std::wstring chatLog;       // every message of every conversation: "<partner>\t<nick>\t<text>"
+  std::wstring commands;      // lines appended here are carried out (scene actions)
+  bool waitForRelay = false;  // the scene starts with the first text that reaches the phone
+};
+
+class ChatSimulator : public ChatWindowsListener, public SceneStage, public MainWindowModel {
+ public:
+  ChatSimulator(SimOptions options, SceneParse scene);
+  ~ChatSimulator() override;
+
+  // Opens the client's main window, the relay conversation and the phone; starts the clock.
+  bool Start();
+
+  // ChatWindowsListener: what the relay (or a person) does to the windows.
+  void OnInputText(HWND inputBox, const Text& text) override;
+  void OnEnter(HWND frame, const std::vector<std::pair<HWND, Text>>& sent) override;
+  void OnFrameClosed(HWND frame) override;
+
+  // SceneStage: the scene's and the control channel's actions.
+  void Do(const SceneAction& action) override;
+
+  // MainWindowModel.
+  std::vector<ContactRow> Contacts() const override;
+  SceneStatus Status() const override;
+  void Activate(WindowHandle conversation) override;
+  void StartScene() override;
+
+ private:
+  class Ticker;
+
+  void Sync();
+  void NoteNewMessages();
+  void PhoneReceived(const Text& text);
+  void PhoneSends(const Text& text);
+  void Tick();
+  void Problem(Text text);
+  int64_t SceneNow() const;
+  ConversationView* ViewOfFrame(HWND frame);
+  POINT PlaceFor(const Text& partner);
+
+  SimOptions options_;
+  Win32Clock clock_;
+  ChatWorld world_;
+  ScenePlayer player_;
+  FakeChatWindows windows_{this};
+  PhoneWindow phone_;
+  std::unique_ptr<Ticker> ticker_;
+  std::unique_ptr<ClientMainView> main_;
+  std::map<WindowHandle, std::unique_ptr<ConversationView>> views_;
+  std::vector<std::unique_ptr<ConversationView>> closed_;  // gone windows, freed at a tick
+  std::map<Text, size_t> noted_;                           // messages seen per conversation
+  std::vector<Text> slots_;                                // conversations by screen place
+  CommandFile commands_;
+  LogFile phoneLog_, chatLog_;
+  bool started_ = false;
+  uint32_t startTick_ = 0;
+  uint32_t lastSecond_ = 0;
+  Text problem_;
+  bool closing_ = false;
+  bool syncing_ = false;
+};
+
+}  // namespace ssz
