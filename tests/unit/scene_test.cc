@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
+
 #include "chatsim/line_feed.h"
 #include "chatsim/scene_player.h"
 
@@ -97,6 +101,32 @@ TEST(Scene, ReportsBadLinesAndKeepsTheRest) {
     EXPECT_FALSE(e.message.empty());
   }
   EXPECT_EQ(lines, (std::vector<int>{2, 3, 4, 5, 6}));
+}
+
+TEST(Scene, TheDemoSceneIsWhole) {
+  // Found from this file's place in the source tree.
+  const std::string here = __FILE__;
+  const std::string root = here.substr(0, here.rfind("tests"));
+  std::ifstream in(root + "tools/chatsim/scenes/demo.scene", std::ios::binary);
+  ASSERT_TRUE(in) << "the demo scene is missing";
+  std::stringstream content;
+  content << in.rdbuf();
+  const SceneParse parse = ParseScene(FromUtf8(content.str()));
+  for (const SceneError& e : parse.errors) ADD_FAILURE() << e.line << ": " << ToUtf8(e.message);
+  std::set<Text> buyers;
+  for (const SceneEvent& e : parse.scene.events) {
+    if (e.action.kind == Kind::kWrite) buyers.insert(e.action.who);
+  }
+  EXPECT_GE(buyers.size(), 4u);
+  // Every buyer that a "when" line waits for, or that one makes write, comes in the scene.
+  for (const SceneRule& r : parse.scene.rules) {
+    if (r.listener != u"phone") {
+      EXPECT_TRUE(buyers.count(r.listener)) << ToUtf8(r.listener);
+    }
+    if (r.action.kind == Kind::kWrite) {
+      EXPECT_TRUE(buyers.count(r.action.who)) << ToUtf8(r.action.who);
+    }
+  }
 }
 
 class Record : public SceneStage {

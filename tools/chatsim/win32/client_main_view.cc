@@ -8,7 +8,7 @@ namespace ssz {
 
 namespace {
 constexpr int kStartId = 301;
-constexpr int kHeader = 70, kRowHeight = 46, kScenePanel = 300;
+constexpr int kHeader = 78, kRowHeight = 54, kScenePanel = 340;
 }  // namespace
 
 ClientMainView::ClientMainView(FakeChatWindows& windows, ChatWorld& world, WindowHandle handle,
@@ -39,7 +39,7 @@ void ClientMainView::Refresh() {
   if (!frame_) return;
   RECT client;
   GetClientRect(frame_, &client);
-  MoveWindow(startButton_, 10, client.bottom - kScenePanel + 52, client.right - 20, 28, FALSE);
+  MoveWindow(startButton_, 10, client.bottom - kScenePanel + 60, client.right - 20, 30, FALSE);
   ShowWindow(startButton_, model_.Status().canStart ? SW_SHOWNA : SW_HIDE);
   InvalidateRect(frame_, nullptr, FALSE);
 }
@@ -55,16 +55,16 @@ void ClientMainView::Paint() {
   SetTextColor(dc, palette::kHeaderText);
   {
     Selected f(dc, titleFont_.get());
-    RECT title = {14, 8, client.right - 8, 38};
+    RECT title = {14, 8, client.right - 8, 42};
     DrawTextIn(dc, ChatWorld::kClientName, title, DT_SINGLELINE);
   }
   {
     Selected f(dc, textFont_.get());
-    RECT who = {14, 40, client.right - 8, kHeader - 6};
+    RECT who = {14, 46, client.right - 8, kHeader - 4};
     DrawTextIn(dc, world_.seller() + u"  ● 在线", who, DT_SINGLELINE | DT_END_ELLIPSIS);
   }
 
-  RECT section = {10, kHeader + 6, client.right - 8, kHeader + 26};
+  RECT section = {10, kHeader + 6, client.right - 8, kHeader + 30};
   SetTextColor(dc, palette::kMuted);
   {
     Selected f(dc, smallFont_.get());
@@ -82,26 +82,38 @@ void ClientMainView::Paint() {
       const Brush fill(CreateSolidBrush(relay ? palette::kAccent : palette::kHeader));
       Selected b(dc, fill.get());
       Selected p(dc, GetStockObject(NULL_PEN));
-      Ellipse(dc, 10, y + 7, 42, y + 39);
+      Ellipse(dc, 10, y + 9, 46, y + 45);
     }
-    RECT initial = {10, y + 7, 42, y + 39};
+    RECT initial = {10, y + 9, 46, y + 45};
     SetTextColor(dc, palette::kHeaderText);
     {
       Selected f(dc, nameFont_.get());
       DrawTextIn(dc, row.name.substr(0, 1), initial, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
       SetTextColor(dc, palette::kText);
-      RECT name = {50, y + 5, client.right - 8, y + 24};
+      RECT name = {54, y + 5, client.right - 8, y + 28};
       DrawTextIn(dc, row.name, name, DT_SINGLELINE | DT_END_ELLIPSIS);
     }
     {
       Selected f(dc, smallFont_.get());
       SetTextColor(dc, palette::kMuted);
-      RECT last = {50, y + 25, client.right - 8, y + 42};
+      RECT last = {54, y + 28, client.right - 8, y + 50};
       DrawTextIn(dc, ReplaceAll(row.last, u"\r\n", u" "), last, DT_SINGLELINE | DT_END_ELLIPSIS);
     }
-    RECT line = {50, y + kRowHeight - 1, client.right, y + kRowHeight};
+    RECT line = {54, y + kRowHeight - 1, client.right, y + kRowHeight};
     FillRect(dc, line, RGB(0xEE, 0xF0, 0xF3));
     y += kRowHeight;
+  }
+
+  // How to take part, under the contacts.
+  if (y + 150 < panelTop) {
+    Selected f(dc, smallFont_.get());
+    SetTextColor(dc, palette::kMuted);
+    RECT tips = {12, panelTop - 150, client.right - 10, panelTop - 6};
+    DrawTextIn(dc,
+               u"在买家窗口下方的橙色栏里，可以以买家身份说话。\n"
+               u"在手机上点一条消息，可按它的编号回复。\n"
+               u"关闭本窗口即退出模拟器。",
+               tips, DT_WORDBREAK | DT_EDITCONTROL);
   }
 
   // The scene panel.
@@ -118,19 +130,19 @@ void ClientMainView::Paint() {
     DrawTextIn(dc, text, r, flags);
     py += height;
   };
-  line(u"剧本  " + status.title, nameFont_.get(), palette::kText, 22,
+  line(u"剧本  " + status.title, nameFont_.get(), palette::kText, 26,
        DT_SINGLELINE | DT_END_ELLIPSIS);
-  line(status.state, textFont_.get(), palette::kAccent, 20, DT_SINGLELINE | DT_END_ELLIPSIS);
-  if (status.canStart) py += 34;  // the start button
-  line(u"接下来：", smallFont_.get(), palette::kMuted, 18, DT_SINGLELINE);
+  line(status.state, textFont_.get(), palette::kAccent, 24, DT_SINGLELINE | DT_END_ELLIPSIS);
+  if (status.canStart) py += 38;  // the start button
+  line(u"接下来：", smallFont_.get(), palette::kMuted, 24, DT_SINGLELINE);
   for (const Text& next : status.upcoming) {
-    line(next, smallFont_.get(), palette::kText, 18, DT_SINGLELINE | DT_END_ELLIPSIS);
+    line(next, smallFont_.get(), palette::kText, 24, DT_SINGLELINE | DT_END_ELLIPSIS);
   }
-  if (status.upcoming.empty()) line(u"（没有了）", smallFont_.get(), palette::kMuted, 18, 0);
+  if (status.upcoming.empty()) line(u"（没有了）", smallFont_.get(), palette::kMuted, 24, 0);
   if (!status.problem.empty()) {
     Selected f(dc, smallFont_.get());
     SetTextColor(dc, RGB(0xC0, 0x1C, 0x28));
-    RECT r = {10, client.bottom - 54, client.right - 8, client.bottom - 4};
+    RECT r = {10, client.bottom - 48, client.right - 8, client.bottom - 2};
     DrawTextIn(dc, status.problem, r, DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS);
   }
 }

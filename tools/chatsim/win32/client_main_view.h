@@ -62,10 +62,10 @@ class ClientMainView {
   HWND frame_ = nullptr;
   HWND startButton_ = nullptr;
   std::vector<std::pair<RECT, WindowHandle>> rows_;  // at the last paint
-  Font textFont_ = UiFont(9);
-  Font smallFont_ = UiFont(8);
-  Font nameFont_ = UiFont(10, true);
-  Font titleFont_ = UiFont(14, true);
+  Font textFont_ = UiFont(17);
+  Font smallFont_ = UiFont(17);
+  Font nameFont_ = UiFont(17, true);
+  Font titleFont_ = UiFont(24, true);
 };
 
 }  // namespace ssz

@@ -13,7 +13,7 @@ namespace {
 // Which window of the view a subclass call is for.
 enum Part : UINT_PTR { kFramePart = 1, kPanePart, kInputPart, kBrowserPart };
 constexpr int kSellerSendId = 201, kBuyerSendId = 202, kEditId = 203, kBuyerEditId = 204;
-constexpr int kHeader = 52, kBuyerBar = 46, kInputHeight = 60, kButtonRow = 36;
+constexpr int kHeader = 58, kBuyerBar = 46, kInputHeight = 60, kButtonRow = 36;
 
 Text TwoDigits(int n) { return Text{char16_t(u'0' + n / 10 % 10), char16_t(u'0' + n % 10)}; }
 Text ClockText(const LocalTime& t) {
@@ -83,7 +83,7 @@ void ConversationView::Refresh() {
   for (const ChatMessage& m : world_.Messages(partner_)) {
     Bubble b;
     b.label = m.nick + u"  " + ClockText(m.time);
-    b.text = m.text;
+    b.text = m.text.empty() ? Text(u"[图片]") : m.text;  // a message of pictures only
     if (m.nick == world_.seller()) {
       b.right = true;
       b.fill = palette::kSellerBubble;
@@ -137,7 +137,7 @@ void ConversationView::Layout() {
   MoveWindow(sendButton_, w - 96, historyH + kInputHeight + 4, 90, kButtonRow - 8, TRUE);
   if (buyerEdit_) {
     const int y = h - kBuyerBar;
-    MoveWindow(buyerEdit_, 110, y + 8, w - 110 - 96, 30, TRUE);
+    MoveWindow(buyerEdit_, 118, y + 8, w - 118 - 96, 30, TRUE);
     MoveWindow(buyerButton_, w - 90, y + 8, 84, 30, TRUE);
   }
 }
@@ -151,7 +151,7 @@ void ConversationView::PaintHeader() {
   FillRect(dc, header, isRelay() ? palette::kAccent : palette::kHeader);
 
   // An avatar: the partner's first character in a circle.
-  RECT avatar = {10, 8, 46, 44};
+  RECT avatar = {10, 10, 48, 48};
   {
     const Brush fill(CreateSolidBrush(RGB(0xFF, 0xFF, 0xFF)));
     Selected b(dc, fill.get());
@@ -164,12 +164,12 @@ void ConversationView::PaintHeader() {
     DrawTextIn(dc, partner_.substr(0, 1), avatar, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
   }
   SetTextColor(dc, palette::kHeaderText);
-  RECT name = {56, 6, client.right - 8, 28};
+  RECT name = {58, 4, client.right - 8, 30};
   {
     Selected f(dc, titleFont_.get());
     DrawTextIn(dc, partner_, name, DT_SINGLELINE | DT_END_ELLIPSIS);
   }
-  RECT note = {56, 29, client.right - 8, kHeader - 4};
+  RECT note = {58, 31, client.right - 8, kHeader - 3};
   {
     Selected f(dc, labelFont_.get());
     DrawTextIn(dc,
@@ -180,7 +180,7 @@ void ConversationView::PaintHeader() {
   if (!isRelay()) {
     RECT bar = {0, client.bottom - kBuyerBar, client.right, client.bottom};
     FillRect(dc, bar, RGB(0xFF, 0xF4, 0xE8));
-    RECT label = {8, bar.top, 108, bar.bottom};
+    RECT label = {8, bar.top, 118, bar.bottom};
     Selected f(dc, labelFont_.get());
     SetTextColor(dc, palette::kAccent);
     DrawTextIn(dc, u"以买家身份：", label, DT_SINGLELINE | DT_VCENTER);

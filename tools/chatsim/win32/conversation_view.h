@@ -57,9 +57,9 @@ class ConversationView {
   HWND edit_ = nullptr;                               // inside the input box
   HWND sendButton_ = nullptr;                         // in the pane
   HWND buyerEdit_ = nullptr, buyerButton_ = nullptr;  // in the frame, for buyers only
-  Font textFont_ = UiFont(10);
-  Font labelFont_ = UiFont(9);
-  Font titleFont_ = UiFont(12, true);
+  Font textFont_ = UiFont(17);
+  Font labelFont_ = UiFont(17);
+  Font titleFont_ = UiFont(20, true);
   Brush buyerBar_{CreateSolidBrush(RGB(0xFF, 0xF4, 0xE8))};
   BubbleList list_;
 };

@@ -39,12 +39,13 @@ bool HasFace(const wchar_t* face) {
 }
 
 // The first face of the list that the system has: Windows' own Chinese faces first, then
-// the ones a Linux desktop under Wine offers (scalable ones before those with bitmap strikes).
+// the ones a Linux desktop under Wine offers. Each has Latin letters and digits as well
+// (GDI under Wine does not borrow missing glyphs from another face).
 const wchar_t* UiFace() {
   static const wchar_t* face = [] {
     for (const wchar_t* candidate :
          {L"Microsoft YaHei", L"微软雅黑", L"SimHei", L"黑体", L"Noto Sans CJK SC",
-          L"WenQuanYi Micro Hei", L"Droid Sans Fallback", L"WenQuanYi Zen Hei", L"SimSun"}) {
+          L"WenQuanYi Micro Hei", L"WenQuanYi Zen Hei", L"SimSun", L"宋体"}) {
       if (HasFace(candidate)) return candidate;
     }
     return L"MS Shell Dlg";
@@ -54,13 +55,10 @@ const wchar_t* UiFace() {
 
 }  // namespace
 
-Font UiFont(int points, bool bold) {
-  HDC dc = GetDC(nullptr);
-  const int height = -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, dc);
-  return Font(CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+Font UiFont(int pixels, bool bold) {
+  return Font(CreateFontW(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                          CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, UiFace()));
+                          ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, UiFace()));
 }
 
 void FillRect(HDC dc, const RECT& rect, COLORREF color) {

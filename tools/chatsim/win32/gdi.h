@@ -72,8 +72,10 @@ class BufferedPaint {
   RECT client_{};
 };
 
-// A font of the UI's face (a Chinese sans-serif face present on the system), `points` high.
-Font UiFont(int points, bool bold = false);
+// A font of the UI's face (a Chinese sans-serif face present on the system), `pixels` high.
+// Under Wine, WenQuanYi Zen Hei draws Chinese cleanly from 17 pixels on; smaller sizes lose
+// strokes (正 becomes 止): the simulator keeps to 17 pixels and more.
+Font UiFont(int pixels, bool bold = false);
 
 void FillRect(HDC dc, const RECT& rect, COLORREF color);
 void RoundRect(HDC dc, const RECT& rect, int radius, COLORREF fill, COLORREF border);

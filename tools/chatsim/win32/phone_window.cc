@@ -9,9 +9,11 @@ namespace ssz {
 
 namespace {
 constexpr int kEditId = 101, kSendId = 102, kClockTimer = 1;
-constexpr int kTopBar = 56, kBottomBar = 52, kBezel = 10;
+constexpr int kTopBar = 62, kBottomBar = 52, kBezel = 10;
 
 Text TwoDigits(int n) { return Text{char16_t(u'0' + n / 10 % 10), char16_t(u'0' + n % 10)}; }
+// "HH:MM", as a phone shows it.
+Text ClockText(const LocalTime& t) { return TwoDigits(t.hour) + u":" + TwoDigits(t.minute); }
 }  // namespace
 
 PhoneView ViewOfDelivery(TextView text) {
@@ -62,12 +64,12 @@ void PhoneWindow::Add(Bubble bubble) {
 
 void PhoneWindow::Received(const Text& text) {
   const PhoneView view = ViewOfDelivery(text);
-  const LocalTime now = clock_.Now();
-  Add({false, view.accounts + u"  " + LongTimeText(now), view.message, palette::kBuyerBubble});
+  Add({false, view.accounts + u"  " + ClockText(clock_.Now()), view.message,
+       palette::kBuyerBubble});
 }
 
 void PhoneWindow::Sent(const Text& text) {
-  Add({true, u"我  " + LongTimeText(clock_.Now()), text, palette::kPhoneOut});
+  Add({true, u"我  " + ClockText(clock_.Now()), text, palette::kPhoneOut});
 }
 
 void PhoneWindow::SendTyped() {
@@ -89,13 +91,20 @@ void PhoneWindow::Paint() {
   SetTextColor(dc, palette::kHeaderText);
   {
     Selected f(dc, labelFont_.get());
-    RECT clock = {kBezel + 6, 6, kWidth - kBezel - 6, 24};
-    DrawTextIn(dc, TwoDigits(now.hour) + u":" + TwoDigits(now.minute), clock, DT_SINGLELINE);
-    DrawTextIn(dc, u"QQ · 飞信  ▮▮▮", clock, DT_SINGLELINE | DT_RIGHT);
+    RECT clock = {kBezel + 6, 5, kWidth - kBezel - 6, 28};
+    DrawTextIn(dc, ClockText(now), clock, DT_SINGLELINE);
+    clock.right -= 26;
+    DrawTextIn(dc, u"QQ · 飞信", clock, DT_SINGLELINE | DT_RIGHT);
+  }
+  // Signal bars.
+  for (int i = 0; i < 4; ++i) {
+    const int x = kWidth - kBezel - 24 + i * 5;
+    RECT bar = {x, 19 - 3 * i - 3, x + 3, 19};
+    FillRect(dc, bar, palette::kHeaderText);
   }
   {
     Selected f(dc, titleFont_.get());
-    RECT title = {kBezel, 26, kWidth - kBezel, kTopBar - 4};
+    RECT title = {kBezel, 30, kWidth - kBezel, kTopBar - 2};
     DrawTextIn(dc, u"接线专员", title, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
   }
   if (bubbles_.empty()) {

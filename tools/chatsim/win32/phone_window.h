@@ -22,7 +22,7 @@ class PhoneWindow : public SimWindow {
   // The phone sent `text` (typed here, or played by the scene or the control channel).
   void Sent(const Text& text);
 
-  static constexpr int kWidth = 280, kHeight = 600;
+  static constexpr int kWidth = 280, kHeight = 540;
 
  protected:
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -36,9 +36,9 @@ class PhoneWindow : public SimWindow {
 
   const Clock& clock_;
   std::function<void(const Text&)> send_;
-  Font textFont_ = UiFont(10);
-  Font labelFont_ = UiFont(9);
-  Font titleFont_ = UiFont(10, true);
+  Font textFont_ = UiFont(17);
+  Font labelFont_ = UiFont(17);
+  Font titleFont_ = UiFont(18, true);
   HWND edit_ = nullptr;
   HWND button_ = nullptr;
   BubbleList list_;

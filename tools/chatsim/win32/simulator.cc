@@ -1,5 +1,6 @@
 #include "chatsim/win32/simulator.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "chatsim/line_feed.h"
@@ -27,7 +28,7 @@ Text Describe(const SceneAction& a) {
     case SceneAction::Kind::kClose:
       return a.who + u" 关闭对话";
     case SceneAction::Kind::kWrite:
-      return a.who + u"：" + a.text;
+      return a.who + u"：" + (a.text.empty() ? Text(u"[图片]") : a.text);
     case SceneAction::Kind::kPhone:
       return u"手机：" + a.text;
     case SceneAction::Kind::kQuit:
@@ -87,11 +88,11 @@ ChatSimulator::~ChatSimulator() {
 bool ChatSimulator::Start() {
   world_.OnChange([this] { Sync(); });
   world_.OnPhoneReceives([this](const Text& text) { PhoneReceived(text); });
+  // The phone first: the relay conversation goes under it.
+  phone_.Create(ClientMainView::kWidth + 10 + 2 * (kConversationWidth + 4), 0);
   world_.OpenMainWindow();
   world_.OpenRelayConversation();
   if (!main_ || views_.empty()) return false;
-  const int phoneX = ClientMainView::kWidth + 10 + 2 * (kConversationWidth + 4);
-  phone_.Create(phoneX, 0);
   ticker_ = std::make_unique<Ticker>(*this);
   if (!options_.waitForRelay) StartScene();
   if (options_.commands.empty() && options_.phoneLog.empty()) {
@@ -117,20 +118,33 @@ void ChatSimulator::Problem(Text text) {
   if (main_) main_->Refresh();
 }
 
-POINT ChatSimulator::PlaceFor(const Text& partner) {
-  // The relay conversation and the first three buyers get a place of their own in a grid
-  // beside the main window; later ones are stacked over them.
+RECT ChatSimulator::PlaceFor(const Text& partner) {
+  const int left = ClientMainView::kWidth + 10;
+  const int phoneX = left + 2 * (kConversationWidth + 4);
+  if (partner == ChatWorld::kRelayAccount) {
+    // Under the phone: the way texts take to the phone and back, in one column.
+    RECT phone = {};
+    GetWindowRect(phone_.hwnd(), &phone);
+    const int top = static_cast<int>(phone.bottom) + 4;
+    const int height = std::min(kConversationHeight, GetSystemMetrics(SM_CYSCREEN) - top);
+    return {phoneX, top, phoneX + static_cast<int>(phone.right - phone.left),
+            top + std::max(height, 300)};
+  }
+  // The first four buyers get a place of their own in a grid beside the main window; later
+  // ones are stacked over them.
   size_t slot = 0;
   while (slot < slots_.size() && !slots_[slot].empty()) ++slot;
   if (slot == slots_.size()) slots_.push_back({});
   slots_[slot] = partner;
-  const int left = ClientMainView::kWidth + 10;
+  POINT at;
   if (slot < 4) {
-    return {left + static_cast<LONG>(slot % 2) * (kConversationWidth + 4),
-            static_cast<LONG>(slot / 2) * (kConversationHeight + 4)};
+    at = {left + static_cast<LONG>(slot % 2) * (kConversationWidth + 4),
+          static_cast<LONG>(slot / 2) * (kConversationHeight + 4)};
+  } else {
+    const LONG step = static_cast<LONG>((slot - 4) % 8) * 28;
+    at = {left + 40 + step, 40 + step};
   }
-  const LONG step = static_cast<LONG>(slot - 4) % 8 * 28;
-  return {left + 40 + step, 40 + step};
+  return {at.x, at.y, at.x + kConversationWidth, at.y + kConversationHeight};
 }
 
 void ChatSimulator::Sync() {
@@ -147,8 +161,14 @@ void ChatSimulator::Sync() {
     const size_t dash = title.find(u" - ");
     const Text partner = title.substr(0, dash);
     auto view = std::make_unique<ConversationView>(windows_, world_, handle, partner);
-    const POINT at = PlaceFor(partner);
-    SetWindowPos(view->frame(), HWND_TOP, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    const RECT at = PlaceFor(partner);
+    // Buyers' windows go just under the relay conversation, which so stays the first
+    // conversation the relay loop meets in a pass: it reads the phone's replies before it
+    // types the pass's forwards there (a reply left above a line of the seller is never read).
+    const auto relay = views_.find(world_.WindowOf(ChatWorld::kRelayAccount));
+    HWND after = relay == views_.end() ? HWND_TOP : relay->second->frame();
+    SetWindowPos(view->frame(), after, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                 SWP_NOACTIVATE);
     ShowWindow(view->frame(), SW_SHOWNOACTIVATE);
     noted_.try_emplace(partner, 0);
     views_.emplace(handle, std::move(view));
@@ -301,7 +321,10 @@ std::vector<ContactRow> ChatSimulator::Contacts() const {
     if (it == views_.end()) continue;
     ContactRow row{handle, it->second->partner(), {}};
     const auto& messages = world_.Messages(row.name);
-    if (!messages.empty()) row.last = messages.back().nick + u"：" + messages.back().text;
+    if (!messages.empty()) {
+      const Text& text = messages.back().text;
+      row.last = messages.back().nick + u"：" + (text.empty() ? Text(u"[图片]") : text);
+    }
     rows.push_back(std::move(row));
   }
   return rows;
@@ -319,7 +342,7 @@ SceneStatus ChatSimulator::Status() const {
     status.state = u"正在播放 · " + SceneClock(SceneNow());
   }
   const auto upcoming = player_.Upcoming();
-  for (size_t i = 0; i < upcoming.size() && i < 7; ++i) {
+  for (size_t i = 0; i < upcoming.size() && i < 6; ++i) {
     status.upcoming.push_back(SceneClock(upcoming[i].atMs) + u"  " + Describe(upcoming[i].action));
   }
   status.problem = problem_;

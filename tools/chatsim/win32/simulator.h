@@ -60,7 +60,7 @@ class ChatSimulator : public ChatWindowsListener, public SceneStage, public Main
   void Problem(Text text);
   int64_t SceneNow() const;
   ConversationView* ViewOfFrame(HWND frame);
-  POINT PlaceFor(const Text& partner);
+  RECT PlaceFor(const Text& partner);  // where a conversation's window goes
 
   SimOptions options_;
   Win32Clock clock_;
@@ -73,7 +73,7 @@ class ChatSimulator : public ChatWindowsListener, public SceneStage, public Main
   std::map<WindowHandle, std::unique_ptr<ConversationView>> views_;
   std::vector<std::unique_ptr<ConversationView>> closed_;  // gone windows, freed at a tick
   std::map<Text, size_t> noted_;                           // messages seen per conversation
-  std::vector<Text> slots_;                                // conversations by screen place
+  std::vector<Text> slots_;                                // buyers by screen place (empty: free)
   CommandFile commands_;
   LogFile phoneLog_, chatLog_;
   bool started_ = false;
