@@ -231,6 +231,16 @@ void BgwinModel::HideToTray() {
   if (trayRegistered_) shell_.HideWindow();
 }
 
+void BgwinModel::OnLanguageClick(int option) {
+  if (option < 0 || option > 2) return;
+  // The caption selects "数字", whose own click writes 0; then the caption writes 0 again.
+  if (option == 2) OnLanguageClick(0);
+  live_.language = option == 1 ? 1 : 0;
+  live_.config.chineseIds = live_.language == 1;
+  ini_.Write(u"Language", live_.language == 1 ? u"1" : u"0");
+  shell_.Changed(BgwinArea::kCaptions);
+}
+
 void BgwinModel::OnTrayMouse(unsigned mouseMessage) {
   if (mouseMessage == kLeftButtonUp) shell_.RestoreWindow();
 }

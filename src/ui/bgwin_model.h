@@ -61,6 +61,7 @@ class BgwinModel : public RelayHost, public RelayConfigSource {
   void OnWizardNext(int i);
   void OnWizardBack(int i);
   void OnHover(FlashLabel label, int index);
+  void OnLanguageClick(int option);  // Option2(option): 0 "数字", 1 "中文", 2 the group's caption
   void OnTrayMouse(unsigned mouseMessage);
   void OnTaskbarCreated();  // the shell restarted: the icon is registered again
   void OnAutoStart();

@@ -421,6 +421,18 @@ TEST_F(BgwinModelTest, HoverFlashHoldsTheFlashColourFor50ms) {
   EXPECT_EQ(waiter.waits, std::vector<uint32_t>{50});
 }
 
+TEST_F(BgwinModelTest, NumberFormatChoiceWritesThroughAndReachesTheRelay) {
+  model.Load(files);
+  ini.log.clear();
+  model.OnLanguageClick(1);
+  EXPECT_TRUE(model.Current().chineseIds);
+  EXPECT_EQ(model.live().language, 1);
+  model.OnLanguageClick(2);  // the caption: back to "数字"
+  EXPECT_FALSE(model.Current().chineseIds);
+  EXPECT_EQ(model.live().language, 0);
+  EXPECT_EQ(ini.log, (Strings{"W Language=1", "W Language=0", "W Language=0"}));
+}
+
 TEST_F(BgwinModelTest, HomeHotSpotClickReturnsToMenuWithUnlockSound) {
   Unlock();
   model.OnMenuClick(17);

@@ -172,7 +172,7 @@ Canvas PaintPage(int page, int dpi) {
       c.Fill(RoundRect(120 * k, 3690 * k, fw - 120 * k, 4020 * k, 90 * k), Rgb(0xffffff, 0.07f),
              all);
       const Shape stop = RoundRect(660 * k, 4520 * k, 1620 * k, 4850 * k, 160 * k);
-      const Shape hide = RoundRect(1650 * k, 4520 * k, 2490 * k, 4850 * k, 160 * k);
+      const Shape hide = RoundRect(1650 * k, 4520 * k, 2430 * k, 4850 * k, 160 * k);
       c.Fill(stop, Linear({0, 4520 * k}, Rgb(0xff6b5e), {0, 4850 * k}, Rgb(0xd63a2f)), all);
       c.Fill(hide, Linear({0, 4520 * k}, Rgb(0x6c7580), {0, 4850 * k}, Rgb(0x47505a)), all);
       break;
