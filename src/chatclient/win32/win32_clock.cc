@@ -1,7 +1,8 @@
 #include "chatclient/win32/win32_clock.h"
 
-#include <mmsystem.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <mmsystem.h>
 
 namespace ssz {
 

@@ -6,8 +6,9 @@
 // ChatWindowsLog), and ends when its window closes. With --hang, a message kHangMessage
 // posted to the window makes the whole process stop answering: it sets the event
 // "NAME.hanging" and then waits (at most 60 s) for the event "NAME.release".
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <fstream>
 #include <sstream>
