@@ -42,7 +42,7 @@ inline constexpr int kLockpicWidth = 675, kLockpicHeight = 495;
 // Running page (page 15).
 inline constexpr TwipRect kLabelmsgRect{240, 360, 2895, 3255};
 inline constexpr TwipRect kKeepmoveRect{720, 4320, 2055, 255};
-inline constexpr TwipRect kStopLabelRect{720, 4560, 840, 255};        // jiaocheng(9) "停止转发"
+inline constexpr TwipRect kStopLabelRect{720, 4560, 840, 255};       // jiaocheng(9) "停止转发"
 inline constexpr TwipRect kMinimizeLabelRect{1680, 4560, 720, 255};  // jiaocheng(15) "最小化"
 
 // Pages by number.

@@ -21,14 +21,14 @@ enum class LabelAlign { kLeft, kCentre, kRight };
 
 // What a label does on a click (and which of them flash under the pointer).
 enum class LabelRole {
-  kText,       // nothing
-  kWizardNext, // gonext(index)
-  kWizardBack, // gonback(index)
-  kStop,       // jiaocheng(9) "停止转发"
-  kMinimize,   // jiaocheng(15) "最小化"
-  kJiaocheng,  // another jiaocheng(index): flashes
-  kTestSend,   // Label41 "点击我发送测试消息": starts forwarding
-  kLanguage,   // Option2(index) on the running page
+  kText,        // nothing
+  kWizardNext,  // gonext(index)
+  kWizardBack,  // gonback(index)
+  kStop,        // jiaocheng(9) "停止转发"
+  kMinimize,    // jiaocheng(15) "最小化"
+  kJiaocheng,   // another jiaocheng(index): flashes
+  kTestSend,    // Label41 "点击我发送测试消息": starts forwarding
+  kLanguage,    // Option2(index) on the running page
 };
 
 struct PageLabel {

@@ -28,7 +28,8 @@ TEST(PageLabels, ClicksFindTheirLabelOnlyOnTheirPage) {
   ASSERT_NE(stop, nullptr);
   EXPECT_EQ(stop->role, LabelRole::kStop);
   EXPECT_EQ(stop->index, 9);
-  const PageLabel* hide = LabelAt(kRunningPage, kMinimizeLabelRect.left + 10, kMinimizeLabelRect.top + 10);
+  const PageLabel* hide =
+      LabelAt(kRunningPage, kMinimizeLabelRect.left + 10, kMinimizeLabelRect.top + 10);
   ASSERT_NE(hide, nullptr);
   EXPECT_EQ(hide->role, LabelRole::kMinimize);
   EXPECT_EQ(LabelAt(kMenuPage, kStopLabelRect.left + 10, kStopLabelRect.top + 10), nullptr);

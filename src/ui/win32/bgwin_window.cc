@@ -1,6 +1,10 @@
 #include "ui/win32/bgwin_window.h"
 
 #include <shellapi.h>
+// After windows.h, which it needs (WIN32_LEAN_AND_MEAN leaves it out).
+#include <mmsystem.h>
+// mmsystem.h names a function PlaySound too; ours is the window's own operation.
+#undef PlaySound
 
 #include <cstdlib>
 
@@ -43,7 +47,8 @@ BgwinWindow::~BgwinWindow() {
   if (smallIcon_) DestroyIcon(smallIcon_);
 }
 
-void BgwinWindow::Attach(BgwinModel& model, const StatusLog& status, std::function<void()> dismisserTick) {
+void BgwinWindow::Attach(BgwinModel& model, const StatusLog& status,
+                         std::function<void()> dismisserTick) {
   model_ = &model;
   status_ = &status;
   dismisserTick_ = std::move(dismisserTick);
@@ -90,18 +95,18 @@ bool BgwinWindow::Create() {
 
   // No taskbar button (a tool window), always on top, layered for the fades.
   hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_LAYERED, kClassName, kCaption,
-                          WS_POPUP | WS_CLIPCHILDREN, Px(kBgwinRect.left), Px(kBgwinRect.top), widthPx_,
-                          heightPx_, nullptr, nullptr, instance_, this);
+                          WS_POPUP | WS_CLIPCHILDREN, Px(kBgwinRect.left), Px(kBgwinRect.top),
+                          widthPx_, heightPx_, nullptr, nullptr, instance_, this);
   if (!hwnd_) return false;
   for (int p = 0; p < kPageCount; ++p) {
-    pages_[p] = CreateWindowExW(0, kPageClassName, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                                Px(kPageParkLeft), Px(kPageTop), Px(kPageWidth), Px(kPageHeight), hwnd_,
-                                nullptr, instance_, this);
+    pages_[p] = CreateWindowExW(
+        0, kPageClassName, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, Px(kPageParkLeft),
+        Px(kPageTop), Px(kPageWidth), Px(kPageHeight), hwnd_, nullptr, instance_, this);
     if (pages_[p]) SetWindowLongPtrW(pages_[p], GWLP_ID, p + 100);
   }
   left_ = CreateWindowExW(0, kLeftClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
-                          Px(kMainwinleftRect.width), Px(kMainwinleftRect.height), hwnd_, nullptr, instance_,
-                          this);
+                          Px(kMainwinleftRect.width), Px(kMainwinleftRect.height), hwnd_, nullptr,
+                          instance_, this);
   // mainwinleft lies in front of the pages, so a page sliding out disappears under it.
   if (left_) SetWindowPos(left_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ShapeWindow(kCornerEllipseWidth, kCornerEllipseHeight);
@@ -140,7 +145,8 @@ void BgwinWindow::ShapeWindow(int ellipseWidth, int ellipseHeight) {
   RECT r{};
   if (!GetWindowRect(hwnd_, &r)) return;
   // The region belongs to the system once set; each activation replaces it.
-  HRGN region = CreateRoundRectRgn(0, 0, r.right - r.left, r.bottom - r.top, ellipseWidth, ellipseHeight);
+  HRGN region =
+      CreateRoundRectRgn(0, 0, r.right - r.left, r.bottom - r.top, ellipseWidth, ellipseHeight);
   if (region && !SetWindowRgn(hwnd_, region, TRUE)) DeleteObject(region);
 }
 
@@ -150,12 +156,16 @@ void BgwinWindow::SyncPages() {
   for (int p = 0; p < kPageCount; ++p) {
     const PageFrame& f = model_->pages().frame(p);
     PageFrame& shown = placed_[p];
-    if (!pages_[p] || (f.visible == shown.visible && f.left == shown.left && f.width == shown.width)) continue;
+    if (!pages_[p] ||
+        (f.visible == shown.visible && f.left == shown.left && f.width == shown.width))
+      continue;
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (f.visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
     if (batch) {
-      batch = DeferWindowPos(batch, pages_[p], nullptr, Px(f.left), Px(kPageTop), Px(f.width), Px(kPageHeight), flags);
+      batch = DeferWindowPos(batch, pages_[p], nullptr, Px(f.left), Px(kPageTop), Px(f.width),
+                             Px(kPageHeight), flags);
     } else {
-      SetWindowPos(pages_[p], nullptr, Px(f.left), Px(kPageTop), Px(f.width), Px(kPageHeight), flags);
+      SetWindowPos(pages_[p], nullptr, Px(f.left), Px(kPageTop), Px(f.width), Px(kPageHeight),
+                   flags);
     }
     shown = f;
   }
@@ -182,7 +192,8 @@ void BgwinWindow::Changed(BgwinArea area) {
       InvalidatePageRect(kLockPage, kClockMinutesRect);
       break;
     case BgwinArea::kLockpic:
-      InvalidatePageRect(kLockPage, TwipRect{0, kLockpicTop - 60, kPageWidth, kLockpicHeight + 120});
+      InvalidatePageRect(kLockPage,
+                         TwipRect{0, kLockpicTop - 60, kPageWidth, kLockpicHeight + 120});
       break;
     case BgwinArea::kAnimation:
       InvalidatePageRect(kRunningPage, kKeepmoveRect);
@@ -250,7 +261,8 @@ void BgwinWindow::RestoreWindow() {
 void BgwinWindow::EndProcess() { ExitProcess(0); }
 
 void BgwinWindow::PlaySound(TextView path) {
-  for (const Text& command : SoundCommands(path)) mciSendStringA(ToAnsi(command).c_str(), nullptr, 0, nullptr);
+  for (const Text& command : SoundCommands(path))
+    mciSendStringA(ToAnsi(command).c_str(), nullptr, 0, nullptr);
 }
 
 bool BgwinWindow::StartProgram(TextView commandLine, WindowShow show) {
@@ -260,7 +272,8 @@ bool BgwinWindow::StartProgram(TextView commandLine, WindowShow show) {
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = show == WindowShow::kMinimized ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
     return false;
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
@@ -280,13 +293,15 @@ void BgwinWindow::OpenInProgramFolderHidden(TextView fileName) {
 void BgwinWindow::PostAutoStart() { PostMessageW(hwnd_, kAutoStartMessage, 0, 0); }
 
 HFONT BgwinWindow::Font(const LabelFont& font) {
-  const int key = (static_cast<int>(font.face) << 16) | (font.bold ? 1 << 15 : 0) | font.tenthsOfPoint;
+  const int key =
+      (static_cast<int>(font.face) << 16) | (font.bold ? 1 << 15 : 0) | font.tenthsOfPoint;
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second.get();
   const int height = -MulDiv(font.tenthsOfPoint, dpi_, 720);
-  HFONT created = CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                              GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                              DEFAULT_PITCH, font.face == FontFace::kHei ? L"黑体" : L"宋体");
+  HFONT created =
+      CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                  GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                  DEFAULT_PITCH, font.face == FontFace::kHei ? L"黑体" : L"宋体");
   return fonts_.emplace(key, GdiObject<HFONT>(created)).first->second.get();
 }
 
@@ -364,10 +379,18 @@ LRESULT BgwinWindow::OnMain(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       if (!model_) return 0;
       switch (wparam) {
-        case 1: model_->OnFadeInTick(); break;
-        case 2: model_->OnFadeOutTick(); break;
-        case 3: model_->OnClockTick(); break;
-        case 4: model_->OnAnimationTick(); break;
+        case 1:
+          model_->OnFadeInTick();
+          break;
+        case 2:
+          model_->OnFadeOutTick();
+          break;
+        case 3:
+          model_->OnClockTick();
+          break;
+        case 4:
+          model_->OnAnimationTick();
+          break;
         case 5: {
           ReentryGuard guard(dismisserBusy_);
           if (guard.entered() && dismisserTick_) dismisserTick_();
@@ -385,7 +408,8 @@ LRESULT BgwinWindow::OnMain(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {
       const int x = Tw(XOf(lparam)), y = Tw(YOf(lparam));
-      if (message == WM_LBUTTONDOWN && model_ && model_->listkeyVisible() && kListkeyRect.Contains(x, y)) {
+      if (message == WM_LBUTTONDOWN && model_ && model_->listkeyVisible() &&
+          kListkeyRect.Contains(x, y)) {
         pressedListkey_ = true;
         return 0;
       }
@@ -474,12 +498,19 @@ void BgwinWindow::PageMouseMove(int page, int x, int y) {
   const PageLabel* label = LabelAt(page, x, y);
   if (!label) return;
   switch (label->role) {
-    case LabelRole::kWizardNext: model_->OnHover(FlashLabel::kGonext, label->index); break;
-    case LabelRole::kWizardBack: model_->OnHover(FlashLabel::kGonback, label->index); break;
+    case LabelRole::kWizardNext:
+      model_->OnHover(FlashLabel::kGonext, label->index);
+      break;
+    case LabelRole::kWizardBack:
+      model_->OnHover(FlashLabel::kGonback, label->index);
+      break;
     case LabelRole::kStop:
     case LabelRole::kMinimize:
-    case LabelRole::kJiaocheng: model_->OnHover(FlashLabel::kJiaocheng, label->index); break;
-    default: break;
+    case LabelRole::kJiaocheng:
+      model_->OnHover(FlashLabel::kJiaocheng, label->index);
+      break;
+    default:
+      break;
   }
 }
 
@@ -492,13 +523,26 @@ void BgwinWindow::PageClick(int page, int x, int y) {
   const PageLabel* label = LabelAt(page, x, y);
   if (!label) return;
   switch (label->role) {
-    case LabelRole::kWizardNext: model_->OnWizardNext(label->index); break;
-    case LabelRole::kWizardBack: model_->OnWizardBack(label->index); break;
-    case LabelRole::kStop: model_->OnStopClick(); break;
-    case LabelRole::kMinimize: model_->OnMinimizeClick(); break;
-    case LabelRole::kTestSend: model_->StartForwarding(); break;
-    case LabelRole::kLanguage: model_->OnLanguageClick(label->index); break;
-    default: break;
+    case LabelRole::kWizardNext:
+      model_->OnWizardNext(label->index);
+      break;
+    case LabelRole::kWizardBack:
+      model_->OnWizardBack(label->index);
+      break;
+    case LabelRole::kStop:
+      model_->OnStopClick();
+      break;
+    case LabelRole::kMinimize:
+      model_->OnMinimizeClick();
+      break;
+    case LabelRole::kTestSend:
+      model_->StartForwarding();
+      break;
+    case LabelRole::kLanguage:
+      model_->OnLanguageClick(label->index);
+      break;
+    default:
+      break;
   }
 }
 
@@ -524,12 +568,19 @@ void BgwinWindow::PaintLabel(HDC dc, const PageLabel& label) {
   if (model_) {
     bool flashing = false;
     switch (label.role) {
-      case LabelRole::kWizardNext: flashing = model_->IsFlashing(FlashLabel::kGonext, label.index); break;
-      case LabelRole::kWizardBack: flashing = model_->IsFlashing(FlashLabel::kGonback, label.index); break;
+      case LabelRole::kWizardNext:
+        flashing = model_->IsFlashing(FlashLabel::kGonext, label.index);
+        break;
+      case LabelRole::kWizardBack:
+        flashing = model_->IsFlashing(FlashLabel::kGonback, label.index);
+        break;
       case LabelRole::kStop:
       case LabelRole::kMinimize:
-      case LabelRole::kJiaocheng: flashing = model_->IsFlashing(FlashLabel::kJiaocheng, label.index); break;
-      default: break;
+      case LabelRole::kJiaocheng:
+        flashing = model_->IsFlashing(FlashLabel::kJiaocheng, label.index);
+        break;
+      default:
+        break;
     }
     if (flashing) colour = kBlack;
   }
@@ -539,7 +590,8 @@ void BgwinWindow::PaintLabel(HDC dc, const PageLabel& label) {
   if (label.role == LabelRole::kLanguage) {
     // An option button: its circle, then its caption.
     const bool selected = model_ && model_->live().language == label.index;
-    const int d = Px(165), cx = Px(bounds.left + 30), cy = Px(bounds.top + bounds.height / 2) - d / 2;
+    const int d = Px(165), cx = Px(bounds.left + 30),
+              cy = Px(bounds.top + bounds.height / 2) - d / 2;
     GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, Colour(kWhite)));
     Selected usePen(dc, pen.get());
     Selected brush(dc, GetStockObject(selected ? WHITE_BRUSH : NULL_BRUSH));
@@ -547,7 +599,8 @@ void BgwinWindow::PaintLabel(HDC dc, const PageLabel& label) {
     bounds.left += 240;
     bounds.width -= 240;
   }
-  UINT format = label.rect.width > 0 && label.rect.height > 300 ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
+  UINT format =
+      label.rect.width > 0 && label.rect.height > 300 ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
   if (label.align == LabelAlign::kCentre) format |= DT_CENTER;
   if (label.align == LabelAlign::kRight) format |= DT_RIGHT;
   DrawTextAt(dc, label.text, PxRect(bounds), format);
@@ -578,8 +631,8 @@ void BgwinWindow::PaintLockPage(HDC dc) {
     MemoryDc memory(dc);
     Selected picture(memory.get(), lockpic_.get());
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, Px(model_->lockpicLeft()), Px(kLockpicTop), lockpicWidthPx_, lockpicHeightPx_, memory.get(), 0, 0,
-               lockpicWidthPx_, lockpicHeightPx_, blend);
+    AlphaBlend(dc, Px(model_->lockpicLeft()), Px(kLockpicTop), lockpicWidthPx_, lockpicHeightPx_,
+               memory.get(), 0, 0, lockpicWidthPx_, lockpicHeightPx_, blend);
   }
 }
 
@@ -588,7 +641,8 @@ void BgwinWindow::PaintMenuCaptions(HDC dc) {
   for (const MenuEntry& e : MenuEntries()) {
     const bool flashing = model_ && model_->IsFlashing(FlashLabel::kMenuCaption, e.index);
     SetTextColor(dc, flashing ? RGB(0, 0, 0) : RGB(255, 255, 255));
-    DrawTextAt(dc, e.caption, PxRect(MenuCaptionRect(e)), DT_CENTER | DT_SINGLELINE | DT_TOP | DT_NOCLIP);
+    DrawTextAt(dc, e.caption, PxRect(MenuCaptionRect(e)),
+               DT_CENTER | DT_SINGLELINE | DT_TOP | DT_NOCLIP);
   }
 }
 
@@ -602,7 +656,8 @@ void BgwinWindow::PaintRunningPage(HDC dc) {
     Selected font(dc, Font(LabelFont{FontFace::kHei, 105, true}));
     SetTextColor(dc, RGB(255, 255, 255));
     const KeepMove& k = model_->keepmove();
-    DrawTextAt(dc, k.text, PxRect(kKeepmoveRect), DT_SINGLELINE | DT_VCENTER | (k.alignRight ? DT_RIGHT : DT_LEFT));
+    DrawTextAt(dc, k.text, PxRect(kKeepmoveRect),
+               DT_SINGLELINE | DT_VCENTER | (k.alignRight ? DT_RIGHT : DT_LEFT));
   }
 }
 

@@ -41,7 +41,8 @@ HICON IconOf(const skin::Canvas& canvas) {
   if (!colour || !bits) return nullptr;
   std::memcpy(bits, straight.data(), straight.size() * sizeof(uint32_t));
   // An all-zero mask: the colour bitmap's alpha decides.
-  const std::vector<uint8_t> zeros(static_cast<size_t>((canvas.width() + 15) / 16) * 2 * canvas.height(), 0);
+  const std::vector<uint8_t> zeros(
+      static_cast<size_t>((canvas.width() + 15) / 16) * 2 * canvas.height(), 0);
   GdiObject<HBITMAP> mask(CreateBitmap(canvas.width(), canvas.height(), 1, 1, zeros.data()));
   ICONINFO icon{};
   icon.fIcon = TRUE;
