@@ -101,7 +101,7 @@ wait_for 10 running_shown || fail "the running page did not come"
 test_message_sent() { grep -q '亲，欢迎您使用《随身掌柜》.*->A12345+shop->B0+0' "$WORK/chat.log" 2>/dev/null; }
 wait_for 30 test_message_sent || fail "the test message did not reach the relay conversation"
 xdotool mousemove "$((WX + WW + 40))" "$((WY + 40))"
-sleep 1.5
+sleep 3  # the status line of the test message follows the send
 shot running_page
 click_twips "$STOP_X" "$STOP_Y"
 wait_for 10 menu_shown || fail "停止转发 did not return to the menu"
