@@ -43,6 +43,14 @@ BgwinWindow::BgwinWindow(HINSTANCE instance, std::wstring programFolder)
     : instance_(instance), programFolder_(std::move(programFolder)) {}
 
 BgwinWindow::~BgwinWindow() {
+  // The window goes first: its class and its messages refer to this object and the icons.
+  if (hwnd_ && IsWindow(hwnd_)) {
+    RemoveTrayIcon();
+    DestroyWindow(hwnd_);
+  }
+  hwnd_ = nullptr;
+  for (const wchar_t* name : {kClassName, kPageClassName, kLeftClassName})
+    UnregisterClassW(name, instance_);
   if (icon_) DestroyIcon(icon_);
   if (smallIcon_) DestroyIcon(smallIcon_);
 }
