@@ -10,7 +10,7 @@
 set -euo pipefail
 WIN=$(cd "$1" && pwd)
 SHOTS=${2:-}
-DPI=96  # Wine's default screen resolution: 15 twips per pixel
+DPI=${SSZ_DPI:-96}  # the screen resolution of the prefix (Wine: 96, 15 twips per pixel)
 TITLE='随身掌柜 - 4.4'
 
 export WINEPREFIX=$WIN/wineprefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
@@ -101,7 +101,14 @@ wait_for 10 running_shown || fail "the running page did not come"
 test_message_sent() { grep -q '亲，欢迎您使用《随身掌柜》.*->A12345+shop->B0+0' "$WORK/chat.log" 2>/dev/null; }
 wait_for 30 test_message_sent || fail "the test message did not reach the relay conversation"
 xdotool mousemove "$((WX + WW + 40))" "$((WY + 40))"
-sleep 3  # the status line of the test message follows the send
+# The running page's log shows a second line (" 发送测试信息") under the start line.
+second_log_line() {
+  local x y w h
+  x=$(px $((250 + 240))) y=$(px $((1320 + 360 + 270))) w=$(px 2400) h=$(px 120)
+  import -window root -crop "${w}x${h}+$((WX + x))+$((WY + y))" -format '%[fx:maxima.r > 0.8]' info: 2>/dev/null |
+    grep -q 1
+}
+wait_for 20 second_log_line || fail "the log does not show the test message's line"
 shot running_page
 click_twips "$STOP_X" "$STOP_Y"
 wait_for 10 menu_shown || fail "停止转发 did not return to the menu"
