@@ -130,9 +130,43 @@ xdotool click 1
 wait_for 10 one_window || fail "the box did not close"
 wait_for 10 menu_shown || fail "no menu after the missing-relay box"
 
+# "最小化" hides the window to the tray; a click on the tray icon brings it back. (Wine
+# shows its own tray window when the desktop has none; ours is its first icon.)
+TRAY=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -1 || true)
+if [ -n "$TRAY" ]; then
+  click_twips $((240 + 1800 + 307)) $((1320 + 360 + 307))
+  visible() { xdotool search --onlyvisible --name "^$TITLE\$" >/dev/null 2>&1; }
+  hidden() { ! visible; }
+  wait_for 10 hidden || fail "最小化 did not hide the window"
+  eval "$(xdotool getwindowgeometry --shell "$TRAY")"
+  xdotool mousemove "$((X + 10))" "$((Y + HEIGHT / 2))"
+  sleep 0.2
+  xdotool click 1
+  wait_for 10 visible || fail "the tray icon did not bring the window back"
+  wait_for 10 menu_shown || fail "no menu after the window came back"
+else
+  echo "no tray on this desktop: 最小化 is not tried"
+fi
+
 # "关 闭": the window fades out and the process ends.
 click_twips "$CLOSE_X" "$CLOSE_Y"
 ended() { ! kill -0 "$HOST" 2>/dev/null; }
 wait_for 30 ended || fail "the process did not end after 关 闭"
 wait "$HOST" || true
+
+# "/start": forwarding starts by itself after the fade-in; the system's close request while
+# the relay loop runs fades the window out and ends the process, loop and all.
+wine "$WIN/tests/fake_chat_client.exe" --title '接线专员 - seller' --log "Z:$WORK/chat2.log" &
+PIDS+=("$!")
+wine relayhost.exe /start &
+HOST=$!
+PIDS+=("$HOST")
+wait_for 60 one_window || fail "the window did not appear with /start"
+second_test_message() { grep -q '亲，欢迎您使用《随身掌柜》.*->A12345+shop->B0+0' "$WORK/chat2.log" 2>/dev/null; }
+wait_for 40 second_test_message || fail "/start did not start forwarding"
+wait_for 10 running_shown || fail "/start did not show the running page"
+wine taskkill /im relayhost.exe >/dev/null 2>&1 || true
+wait_for 30 ended || fail "the process did not end on the close request while forwarding"
+wait "$HOST" || true
+wine taskkill /f /im fake_chat_client.exe >/dev/null 2>&1 || true
 echo "1 passed, 0 failed"
