@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Processor time of relayhost.exe idle on its menu page under Wine, over wall time: the
-# clock's tick every second (with its colon blink) and the other timers included.
+# Processor time of relayhost.exe under Wine, over wall time: idle on its menu page (the
+# clock's tick every second with its colon blink, and the other timers), then forwarding
+# into a quiet relay conversation (the running animation and a relay pass every 3 s).
 #   relayhost_idle_bench.sh BUILD_WIN_DIR [SECONDS]
 # Prints the share of one processor used by the program's process and by the wineserver.
 set -euo pipefail
@@ -11,7 +12,8 @@ TITLE='随身掌柜 - 4.4'
 export WINEPREFIX=$WIN/wineprefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
 WORK=$(mktemp -d)
-trap 'kill $HOST 2>/dev/null || true; rm -rf "$WORK"' EXIT
+CHAT=
+trap 'kill $HOST $CHAT 2>/dev/null || true; rm -rf "$WORK"' EXIT
 px() { echo $(( ($1 * DPI + 720) / 1440 )); }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
@@ -36,11 +38,30 @@ xdotool mousemove "$((X + WIDTH + 40))" 10
 sleep 3
 SERVER=$(pgrep -n wineserver)
 hz=$(getconf CLK_TCK)
-h0=$(ticks "$HOST"); s0=$(ticks "$SERVER"); t0=$(date +%s.%N)
-sleep "$MEASURE"
-h1=$(ticks "$HOST"); s1=$(ticks "$SERVER"); t1=$(date +%s.%N)
-awk -v h=$((h1 - h0)) -v s=$((s1 - s0)) -v hz="$hz" -v t0="$t0" -v t1="$t1" 'BEGIN {
-  wall = t1 - t0
-  printf "relayhost idle on the menu: %.2f%% of a processor (wineserver %.2f%%) over %.0f s\n",
-         100 * h / hz / wall, 100 * s / hz / wall, wall }'
+measure() {
+  local h0 s0 t0 h1 s1 t1
+  h0=$(ticks "$HOST"); s0=$(ticks "$SERVER"); t0=$(date +%s.%N)
+  sleep "$MEASURE"
+  h1=$(ticks "$HOST"); s1=$(ticks "$SERVER"); t1=$(date +%s.%N)
+  awk -v what="$1" -v h=$((h1 - h0)) -v s=$((s1 - s0)) -v hz="$hz" -v t0="$t0" -v t1="$t1" 'BEGIN {
+    wall = t1 - t0
+    printf "relayhost %s: %.2f%% of a processor (wineserver %.2f%%) over %.0f s\n",
+           what, 100 * h / hz / wall, 100 * s / hz / wall, wall }'
+}
+measure "idle on the menu"
+
+# Forwarding: a relay conversation in a second process, QQ number set, "开 始".
+printf '[option]\r\nQQ=12345\r\nQQnick=shop\r\n' >"$WORK/setup.ini.new"
+if [ -f "$WIN/tests/fake_chat_client.exe" ]; then
+  wine "$WIN/tests/fake_chat_client.exe" --title '接线专员 - seller' &
+  CHAT=$!
+  sleep 3
+  # The running loop reads the QQ number from the window, loaded at start: restart with it.
+  kill "$HOST"; wait "$HOST" 2>/dev/null || true
+  mv "$WORK/setup.ini.new" "$WORK/setup.ini"
+  wine relayhost.exe /start &
+  HOST=$!
+  sleep 15  # start-up, fade-in, first passes
+  measure "forwarding (animation and relay passes)"
+fi
 xdotool search --name "^$TITLE\$" >/dev/null || { echo "the window went away" >&2; exit 1; }

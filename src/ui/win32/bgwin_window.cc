@@ -455,16 +455,19 @@ LRESULT BgwinWindow::OnPage(int page, HWND hwnd, UINT message, WPARAM wparam, LP
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
-      // Drawn off screen at the page's full size, then copied: no flicker while it slides.
-      const int w = Px(kPageWidth), h = Px(kPageHeight);
-      MemoryDc memory(dc);
-      GdiObject<HBITMAP> buffer(CreateCompatibleBitmap(dc, w, h));
-      if (buffer) {
-        Selected target(memory.get(), buffer.get());
+      // Drawn off screen, then copied: no flicker while it slides. Only the part to repaint
+      // is drawn (the clock's digits, the running animation's line).
+      if (!backBuffer_)
+        backBuffer_ =
+            GdiObject<HBITMAP>(CreateCompatibleBitmap(dc, Px(kPageWidth), Px(kPageHeight)));
+      if (backBuffer_) {
+        MemoryDc memory(dc);
+        Selected target(memory.get(), backBuffer_.get());
+        const RECT& r = ps.rcPaint;
+        IntersectClipRect(memory.get(), r.left, r.top, r.right, r.bottom);
         PaintPage(page, memory.get());
-        RECT client{};
-        GetClientRect(hwnd, &client);
-        BitBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory.get(), r.left, r.top,
+               SRCCOPY);
       }
       EndPaint(hwnd, &ps);
       return 0;

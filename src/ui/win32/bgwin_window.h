@@ -93,6 +93,7 @@ class BgwinWindow final : public BgwinShell {
   GdiObject<HBITMAP> background_;
   std::array<GdiObject<HBITMAP>, kPageCount> pictures_;
   GdiObject<HBITMAP> lockpic_;
+  GdiObject<HBITMAP> backBuffer_;  // one page's size, shared by the pages' painting
   int lockpicWidthPx_ = 0, lockpicHeightPx_ = 0;
   HICON icon_ = nullptr, smallIcon_ = nullptr;
   std::map<int, GdiObject<HFONT>> fonts_;
