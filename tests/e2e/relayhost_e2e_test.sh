@@ -82,6 +82,33 @@ WX=$X WY=$Y WW=$WIDTH WH=$HEIGHT
 wait_for 30 light_at $((240 + 240 + 90)) "$LOCK_Y" || fail "no lock page: $(pixel "$(px 570)" "$(px "$LOCK_Y")") at ${WX},${WY}"
 sleep 1.2  # the clock's first tick
 shot lock_page
+# A press on the skin (above the screen) drags the window with the pointer.
+xdotool mousemove "$((WX + WW / 2))" "$((WY + 12))"
+sleep 0.2
+xdotool mousedown 1
+sleep 0.5  # the system's move loop takes over the pointer
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove "$((WX + WW / 2 + 8 * step))" "$((WY + 12 + 3 * step))"
+  sleep 0.05
+done
+sleep 0.5
+xdotool mouseup 1
+sleep 0.5
+# Wine under Xvfb, with no window manager, now and then misses the release that ends the
+# move: when the window still follows the pointer, one more click ends it.
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+MX=$X
+xdotool mousemove_relative 6 0
+sleep 0.4
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+if ((X != MX)); then
+  xdotool click 1
+  sleep 0.4
+fi
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+((X >= WX + 40 && X <= WX + 90 && Y >= WY + 15 && Y <= WY + 30)) || fail "dragging the skin moved the window to $X,$Y from $WX,$WY"
+WX=$X WY=$Y
+
 # Slide the picture to the right, a few pixels at a time, past 2000 twips of the page.
 for ((x = 240 + 240 + 337; x <= 240 + 2200; x += 60)); do
   xdotool mousemove "$((WX + $(px "$x")))" "$((WY + $(px "$LOCK_Y")))"
@@ -162,6 +189,9 @@ wine relayhost.exe /start &
 HOST=$!
 PIDS+=("$HOST")
 wait_for 60 one_window || fail "the window did not appear with /start"
+WID=$(xdotool search --name "^$TITLE\$" | head -1)
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+WX=$X WY=$Y
 second_test_message() { grep -q '亲，欢迎您使用《随身掌柜》.*->A12345+shop->B0+0' "$WORK/chat2.log" 2>/dev/null; }
 wait_for 40 second_test_message || fail "/start did not start forwarding"
 wait_for 10 running_shown || fail "/start did not show the running page"
