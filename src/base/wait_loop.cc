@@ -1,0 +1,18 @@
+#include "base/wait_loop.h"
+
+namespace ssz {
+
+void RunWait(uint32_t ms, WaitPlatform& platform) {
+  const uint32_t start = platform.Ticks();
+  for (;;) {
+    const uint32_t elapsed = ElapsedMs(start, platform.Ticks());
+    if (elapsed >= ms) return;
+    platform.ProcessEvents();
+    // Events may have taken a while: idle only for what is left of the wait.
+    const uint32_t now = ElapsedMs(start, platform.Ticks());
+    if (now >= ms) return;
+    platform.Idle(ms - now);
+  }
+}
+
+}  // namespace ssz

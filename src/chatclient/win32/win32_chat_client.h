@@ -1,0 +1,46 @@
+// ChatClient on Windows: finds, reads and drives the chat client's windows.
+#pragma once
+
+#include <oaidl.h>
+#include <windows.h>
+
+#include "base/clock.h"
+#include "base/win32/scoped.h"
+#include "chatclient/chat_client.h"
+
+namespace ssz {
+
+class Win32ChatClient : public ChatClient {
+ public:
+  // How long a conversation's input box gets to take a text before it is passed over: a
+  // chat client that stops answering must not hold the relay up for longer.
+  static constexpr UINT kInputBoxTimeoutMs = 5000;
+  // How long a history browser gets to hand over its document.
+  static constexpr UINT kBrowserTimeoutMs = 1000;
+
+  // `clock` dates the transcript scan; `waiter` runs the waits of SendText. Both must
+  // outlive this object, which must be used on the thread that made it (it initialises COM
+  // there for the history documents).
+  Win32ChatClient(const Clock& clock, Waiter& waiter);
+
+  WindowHandle NextFrame(WindowHandle after) override;
+  Text FrameTitle(WindowHandle window) override;
+  // Reads documentElement.outerText of the conversation's history browser (the last one
+  // that could be read) and scans it. Obeying a shutdown command found in it is left to
+  // the relay engine, which knows who sent it.
+  Text ReadTranscript(WindowHandle window, TextView stopText) override;
+  void SendText(WindowHandle window, TextView text) override;
+  void CloseFrame(WindowHandle window) override;
+
+  // The HTML document (its IHTMLDocument interface, used through IDispatch) of the browser
+  // window `window`, or of its first "Internet Explorer_Server" descendant; none for 0, for
+  // no browser, or when the browser does not answer within kBrowserTimeoutMs or is hung.
+  ComPtr<IDispatch> HtmlDocumentOf(WindowHandle window);
+
+ private:
+  ComInit com_;
+  const Clock& clock_;
+  Waiter& waiter_;
+};
+
+}  // namespace ssz

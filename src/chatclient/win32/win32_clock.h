@@ -1,0 +1,16 @@
+// The clock seam on Windows: the local date and time, and the millisecond counter.
+#pragma once
+
+#include "base/clock.h"
+
+namespace ssz {
+
+class Win32Clock : public Clock {
+ public:
+  // GetLocalTime.
+  LocalTime Now() const override;
+  // timeGetTime.
+  uint32_t TickCount() const override;
+};
+
+}  // namespace ssz

@@ -1,0 +1,139 @@
+#include "chatclient/transcript_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace ssz {
+namespace {
+
+// Lines joined as the history view writes them: CR LF between lines.
+Text History(std::initializer_list<TextView> lines) {
+  Text text;
+  for (TextView line : lines) {
+    if (!text.empty()) text += u"\r\n";
+    text += line;
+  }
+  return text;
+}
+
+constexpr LocalTime kNow{2026, 5, 3, 10, 25, 40};
+
+TEST(TranscriptScan, BuyerMessagesAfterTheSellersLine) {
+  const Text history =
+      History({u"seller_b (10:05:00):", u"welcome", u"buyer_a (10:20:30):", u"hello",
+               u"is this in stock?", u"buyer_a (10:22:10):", u"size M please"});
+  EXPECT_EQ(ScanTranscript(history, u"seller_b", kNow),
+            u"welcome|buyer_a(102030):hellois this in stock?|buyer_a(102210):size M please");
+}
+
+TEST(TranscriptScan, AnOldHeaderEndsTheScanAndItsLinesFormTheLead) {
+  const Text history =
+      History({u"seller_b (10:05:00):", u"welcome", u"buyer_a (10:08:00):", u"hello",
+               u"is this in stock?", u"buyer_a (10:22:10):", u"size M please"});
+  EXPECT_EQ(ScanTranscript(history, u"seller_b", kNow),
+            u"hellois this in stock?|buyer_a(102210):size M please");
+}
+
+TEST(TranscriptScan, RelayConversationGivesThePhonesReply) {
+  const Text history = History(
+      {u"seller_b (10:24:00):", u"[2]size M please", u"接线专员 (10:25:15):", u"[2]yes, in stock"});
+  EXPECT_EQ(ScanTranscript(history, u"seller_b", kNow),
+            u"[2]size M please|接线专员(102515):[2]yes, in stock");
+  // An empty stop text stops at the last line, which is not empty.
+  EXPECT_EQ(ScanTranscript(history, u"", kNow), u"|");
+}
+
+// Cases around the cuts, the stop test, header times and the shape of the result. Unless
+// a case says otherwise, now is 10:25:40 and the stop text is "seller_b".
+TEST(TranscriptScan, Cases) {
+  const struct {
+    const char* what;
+    Text history;
+    Text expected;
+    Text stop = u"seller_b";
+    LocalTime now = kNow;
+  } cases[] = {
+      // Each cut, in its order: "[自动回复]" goes before "自动回复" would leave a "[".
+      {"auto reply in brackets", History({u"buyer_a (10:22:10):", u"thanks[自动回复]"}),
+       u"|buyer_a(102210):thanks"},
+      {"auto reply", History({u"buyer_a (10:22:10):", u"hi", u"自动回复: away"}),
+       u"|buyer_a(102210):hi"},
+      {"mass mailing", History({u"buyer_a (10:22:10):", u"sale today【群发 x"}),
+       u"|buyer_a(102210):sale today"},
+      {"sent from", History({u"buyer_a (10:22:10):", u"ok(来自手机)"}), u"|buyer_a(102210):ok"},
+      {"system message", History({u"buyer_a (10:22:10):", u"a系统消息b"}), u"|buyer_a(102210):a"},
+      {"warning", History({u"buyer_a (10:22:10):", u"x请不要用阿里旺旺以外的方式"}),
+       u"|buyer_a(102210):x"},
+      {"offline keeps 离线", History({u"buyer_a (10:22:10):", u"对方离线或者隐身了"}),
+       u"|buyer_a(102210):对方离线"},
+      {"sent through drops one more", History({u"buyer_a (10:22:10):", u"ok（本消息通过手机"}),
+       u"|buyer_a(102210):ok"},
+      {"sent through at the start", History({u"buyer_a (10:22:10):", u"hi", u"本消息通过手机"}),
+       u"|buyer_a(102210):hi"},
+      {"file offer", History({u"buyer_a (10:22:10):", u"y对方向您发送了文件"}),
+       u"|buyer_a(102210):y"},
+      {"a cut hides the stop text",
+       History({u"buyer_a (10:20:00):", u"ok(来自seller_b)", u"buyer_a (10:22:10):", u"more"}),
+       u"|buyer_a(102000):ok|buyer_a(102210):more"},
+      {"a cut turns a header into text",
+       History({u"buyer_a (10:20:00):", u"buyer_a (来自手机) (10:22:10):", u"hi"}),
+       u"|buyer_a(102000):buyer_a hi"},
+
+      // The stop test.
+      {"stop text inside a text line",
+       History({u"buyer_a (10:20:00):", u"I asked seller_b", u"buyer_a (10:22:10):", u"hi"}),
+       u"|buyer_a(102210):hi"},
+      {"empty stop text passes empty lines", History({u"buyer_a (10:22:10):", u"hi", u"", u""}),
+       u"|", u""},
+      {"nothing read", Text(), u"|"},
+
+      // Header times.
+      {"a header exactly 15 minutes old stops", History({u"buyer_a (10:10:40):", u"hi"}), u"|"},
+      {"15 calendar minutes stop after 14 min 59 s",
+       History({u"buyer_a (10:10:01):", u"hi"}),
+       u"|",
+       u"seller_b",
+       {2026, 5, 3, 10, 25, 0}},
+      {"14 calendar minutes pass after 14 min 59 s",
+       History({u"buyer_a (10:11:00):", u"hi"}),
+       u"|buyer_a(101100):hi",
+       u"seller_b",
+       {2026, 5, 3, 10, 25, 59}},
+      {"last evening counts as recent just after midnight",
+       History({u"seller_b (23:40:00):", u"x", u"buyer_a (23:58:00):", u"late"}),
+       u"x|buyer_a(235800):late",
+       u"seller_b",
+       {2026, 5, 4, 0, 5, 0}},
+      {"a dated header gets no date in front", History({u"buyer_a (2026-05-03 10:22:10):", u"hi"}),
+       u"|buyer_a(2026-05-03102210):hi"},
+      {"a dated header from yesterday is old", History({u"buyer_a (2026-05-02 10:22:10):", u"hi"}),
+       u"|"},
+      {"an unconvertible first header ends the scan",
+       History({u"buyer_a (10:20:00):", u"a", u"buyer(vip) (10:22:10):", u"b"}), u"|"},
+      {"an unconvertible later header takes the previous time",
+       History({u"seller_b (10:00:00):", u"x", u"buyer_a (later):", u"one", u"buyer_a (10:22:10):",
+                u"two"}),
+       u"x|buyer_a(later):one|buyer_a(102210):two"},
+      {"an impossible time is unconvertible", History({u"buyer_a (10:61:00):", u"hi"}), u"|"},
+
+      // The shape of the result.
+      {"a message of three lines is one entry",
+       History({u"buyer_a (10:22:10):", u"one", u"", u"two", u"three"}),
+       u"|buyer_a(102210):onetwothree"},
+      {"blanks at line ends stay", History({u"buyer_a (10:22:10):", u"  hi ", u" there  "}),
+       u"|buyer_a(102210):  hi  there  "},
+      {"a | inside a message stays", History({u"buyer_a (10:22:10):", u"a|b"}),
+       u"|buyer_a(102210):a|b"},
+      {"a | in the lead keeps it", History({u"buyer_a (10:00:00):", u"x|y"}), u"x|y"},
+      {"an old newest header gives |", History({u"buyer_a (10:00:00):", u"hi"}), u"|"},
+      {"LF alone does not split lines", Text(u"buyer_a (10:22:10):\nhi"), u"|buyer_a(102210)\nhi:"},
+      {"a trailing CR LF adds an empty line", History({u"buyer_a (10:22:10):", u"hi", u""}),
+       u"|buyer_a(102210):hi"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ToUtf8(ScanTranscript(c.history, c.stop, c.now)), ToUtf8(c.expected)) << c.what;
+}
+
+}  // namespace
+}  // namespace ssz

@@ -1,0 +1,158 @@
+// Helpers shared by the Win32 tests: a fixed clock, a window that ticks a timer, and a
+// second process showing a chat client conversation (programs/fake_chat_client.cc).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/clock.h"
+#include "base/win32/scoped.h"
+#include "chatclient/win32/win32_waiter.h"
+
+namespace ssz::win32test {
+
+class FixedClock : public Clock {
+ public:
+  explicit FixedClock(LocalTime now) : now_(now) {}
+  LocalTime Now() const override { return now_; }
+  uint32_t TickCount() const override { return 0; }
+
+ private:
+  LocalTime now_;
+};
+
+// A message-only window whose timer calls `onTick` every `intervalMs` while messages run.
+class TimerWindow {
+ public:
+  TimerWindow(UINT intervalMs, std::function<void()> onTick) : onTick_(std::move(onTick)) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+      auto* self = reinterpret_cast<TimerWindow*>(GetWindowLongPtrW(w, GWLP_USERDATA));
+      if (m == WM_TIMER && self) {
+        self->onTick_();
+        return 0;
+      }
+      return DefWindowProcW(w, m, wp, lp);
+    };
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"SszTestTimerWindow";
+    RegisterClassW(&wc);  // fails harmlessly when already registered
+    window_ = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              wc.hInstance, nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetTimer(window_, 1, intervalMs, nullptr);
+  }
+  ~TimerWindow() {
+    KillTimer(window_, 1);
+    DestroyWindow(window_);
+  }
+  HWND window() const { return window_; }
+
+ private:
+  std::function<void()> onTick_;
+  HWND window_ = nullptr;
+};
+
+inline std::wstring TestFolder() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder = path;
+  return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+inline std::wstring TempPath(const std::wstring& name) {
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  return folder + name + L"." + std::to_wstring(GetCurrentProcessId());
+}
+
+inline std::wstring Wide(const std::u16string& text) { return {text.begin(), text.end()}; }
+
+// fake_chat_client.exe in a process of its own; ended (its window closed, else killed) at
+// the end of the test.
+class FakeChatProcess {
+ public:
+  static constexpr UINT kHangMessage = WM_APP + 1;
+
+  // Starts the program with one conversation window titled `title`, `panes` input boxes and
+  // the history text `history`, and waits for its window to appear.
+  FakeChatProcess(const std::u16string& title, const std::u16string& history, int panes = 1,
+                  const std::wstring& browserClass = L"Internet Explorer_Server")
+      : log_(TempPath(L"fake_chat_log")),
+        history_(TempPath(L"fake_chat_history")),
+        hangName_(L"ssz_fake_chat_" + std::to_wstring(GetCurrentProcessId())) {
+    DeleteFileW(log_.c_str());
+    std::ofstream(history_.c_str(), std::ios::binary) << ToUtf8(history);
+    hanging_.reset(CreateEventW(nullptr, TRUE, FALSE, (hangName_ + L".hanging").c_str()));
+    release_.reset(CreateEventW(nullptr, TRUE, FALSE, (hangName_ + L".release").c_str()));
+    std::wstring command = L"\"" + TestFolder() + L"fake_chat_client.exe\" --title \"" +
+                           Wide(title) + L"\" --history \"" + history_ + L"\" --log \"" + log_ +
+                           L"\" --panes " + std::to_wstring(panes) + L" --browser-class \"" +
+                           browserClass + L"\" --hang " + hangName_;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info)) {
+      ADD_FAILURE() << "fake_chat_client.exe did not start: " << GetLastError();
+      return;
+    }
+    process_.reset(info.hProcess);
+    CloseHandle(info.hThread);
+    Win32Waiter waiter;
+    for (int i = 0; i < 300 && !frame_; ++i) {
+      frame_ = FindWindowExW(nullptr, nullptr, L"StandardFrame", Wide(title).c_str());
+      if (!frame_) waiter.WaitMs(100);
+    }
+    EXPECT_TRUE(frame_) << "the conversation window of the second process did not appear";
+  }
+
+  ~FakeChatProcess() {
+    if (release_) SetEvent(release_.get());
+    if (process_ && !Close()) TerminateProcess(process_.get(), 1);
+    DeleteFileW(log_.c_str());
+    DeleteFileW(history_.c_str());
+  }
+
+  HWND frame() const { return frame_; }
+
+  // Makes the whole process stop answering until Release(); returns once it hangs.
+  bool Hang() {
+    PostMessageW(frame_, kHangMessage, 0, 0);
+    return WaitForSingleObject(hanging_.get(), 20000) == WAIT_OBJECT_0;
+  }
+  // Lets it answer again, and returns once it does.
+  bool Release() {
+    SetEvent(release_.get());
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutW(frame_, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &ignored) != 0;
+  }
+
+  // Closes the window once the process has handled everything posted to it before, and
+  // waits for the process to end.
+  bool Close() {
+    if (IsWindow(frame_)) PostMessageW(frame_, WM_CLOSE, 0, 0);
+    return WaitForSingleObject(process_.get(), 20000) == WAIT_OBJECT_0;
+  }
+
+  // The lines the process logged so far (see ChatWindowsLog).
+  std::vector<std::string> LogLines() const {
+    std::ifstream in(log_.c_str(), std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+ private:
+  std::wstring log_, history_, hangName_;
+  UniqueHandle process_, hanging_, release_;
+  HWND frame_ = nullptr;
+};
+
+}  // namespace ssz::win32test
