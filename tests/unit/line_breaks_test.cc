@@ -6,7 +6,8 @@ namespace ssz {
 namespace {
 
 TEST(LineBreaks, MultiLineTextsSurviveAsOneLine) {
-  const Text texts[] = {u"亲，您好\r\n欢迎光临", u"a\r\n\r\nb", u"C:\\path\\new\r\n", u"\\n literal", u""};
+  const Text texts[] = {u"亲，您好\r\n欢迎光临", u"a\r\n\r\nb", u"C:\\path\\new\r\n",
+                        u"\\n literal", u""};
   for (const Text& t : texts) {
     const Text stored = EncodeLineBreaks(t);
     EXPECT_EQ(stored.find_first_of(u"\r\n"), Text::npos) << ToUtf8(stored);
