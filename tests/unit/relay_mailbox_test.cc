@@ -49,6 +49,34 @@ TEST_F(MailboxScenario, OtherOrderWordsLeaveTheKeysAlone) {
   }
 }
 
+TEST_F(MailboxScenario, TextsWrittenWhileTheRelayTypesAreSentInTheNextPass) {
+  Keys(u"发送", u"新订单:first", u"");
+  // While the relay types the first text, the assistant announces a newer order list.
+  world.OnPhoneReceives([this](const Text& text) {
+    if (text.rfind(u"亲", 0) == 0) return;  // the test message
+    if (text.rfind(u"新订单:first", 0) != 0) return;
+    settings.Write(u"tborder", u"发送");
+    settings.Write(u"tbmsg", u"新订单:second");
+  });
+  ForwardUntil(12, 0, 30);
+  EXPECT_THAT(PhoneTextsAfterTest(),
+              ElementsAre(u"新订单:first" + Tag(), u"新订单:second" + Tag()));
+  EXPECT_THAT(KeyValues(), ElementsAre(u"", u"", u""));
+}
+
+TEST_F(MailboxScenario, TextWrittenJustAfterTheOrderWordIsNotLeftBehind) {
+  // The assistant writes "发送" first and its text a moment later, while the relay types.
+  Keys(u"发送", u"", u"改价成功，将重新发送改价后订单情况。请稍等。。。。");
+  world.OnPhoneReceives([this](const Text& text) {
+    if (text.rfind(u"改价成功", 0) == 0) settings.Write(u"tbmsg", u"新订单:list");
+  });
+  ForwardUntil(12, 0, 30);
+  EXPECT_THAT(PhoneTextsAfterTest(),
+              ElementsAre(u"改价成功，将重新发送改价后订单情况。请稍等。。。。" + Tag(),
+                          u"新订单:list" + Tag()));
+  EXPECT_THAT(KeyValues(), ElementsAre(u"", u"", u""));
+}
+
 TEST_F(MailboxScenario, ThePhoneSeesTheOrdersAndChangesAPrice) {
   // The assistant, looking at the keys every few seconds.
   Text request;
