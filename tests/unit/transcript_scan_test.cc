@@ -115,6 +115,10 @@ TEST(TranscriptScan, Cases) {
        History({u"seller_b (10:00:00):", u"x", u"buyer_a (later):", u"one", u"buyer_a (10:22:10):",
                 u"two"}),
        u"x|buyer_a(later):one|buyer_a(102210):two"},
+      {"a time of day without seconds", History({u"buyer_a (10:22):", u"hi"}),
+       u"|buyer_a(1022):hi"},
+      {"blanks and colons anywhere leave the key", History({u"a:b c ( 10:22:1):", u"hi"}),
+       u"|abc(10221):hi"},
       {"an impossible time is unconvertible", History({u"buyer_a (10:61:00):", u"hi"}), u"|"},
 
       // The shape of the result.
