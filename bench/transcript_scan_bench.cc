@@ -1,7 +1,8 @@
 // The transcript scan runs for every conversation on every pass of the relay loop, over the
 // whole history text. These cases show that the usual scan (a stop line near the end) does
 // not depend on the length of the history, and that the worst case (every message recent,
-// no stop line) costs about as much as splitting the text into lines once.
+// no stop line, all of the text copied into the result) costs no more than about three times
+// the bare split of the text into lines.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

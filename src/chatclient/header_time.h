@@ -15,8 +15,7 @@ namespace ssz {
 std::optional<LocalTime> ParseHeaderTime(TextView text);
 
 // The same as ParseHeaderTime of `day`'s date written "yyyy年mm月dd日" followed by `text`
-// (blanks, "H:mm" or "H:mm:ss", blanks), without building that text: the scan reads a time
-// of day in every header.
+// (blanks, "H:mm" or "H:mm:ss", blanks), without building that text.
 std::optional<LocalTime> ParseTimeOfDay(TextView text, const LocalTime& day);
 
 }  // namespace ssz

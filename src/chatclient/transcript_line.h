@@ -55,6 +55,7 @@ class TranscriptLines {
   // `stopFirst` is the first character of the stop text (any value when it is empty).
   TranscriptLines(TextView text, char16_t stopFirst) : text_(text), stopFirst_(stopFirst) {
 #if defined(__SSE2__)
+    lf_ = _mm_set1_epi16(u'\n');
     stop_ = _mm_set1_epi16(static_cast<short>(stopFirst));
     for (size_t i = 0; i < kMarked.size(); ++i)
       marked_[i] = _mm_set1_epi16(static_cast<short>(kMarked[i]));
@@ -67,16 +68,27 @@ class TranscriptLines {
     const char16_t* data = text_.data();
     size_t i = end;
 #if defined(__SSE2__)
-    // Eight characters at a time, the last first; only those that may matter get a closer
-    // look, and the first CR LF met ends the line.
+    // Eight characters at a time, the last first: the last CR LF of the eight (if any) ends
+    // the line, and only the characters that may matter after it get a closer look.
     for (; i >= 8; i -= 8) {
-      for (unsigned bits = MarkedBits(data + i - 8); bits != 0;) {
-        const unsigned lane = (31u - static_cast<unsigned>(__builtin_clz(bits))) / 2;
-        bits &= ~(3u << (2 * lane));
-        const size_t at = i - 8 + lane;
-        if (SeparatorAt(at)) return Finish(line, at + 1, true);
-        Look(at, end, line);
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i - 8));
+      unsigned marks = MarkedBits(block);  // two bits for each character, as for LFs
+      size_t start = kNoStart;
+      for (unsigned lfs = Bits(_mm_cmpeq_epi16(block, lf_)); lfs != 0;) {
+        const unsigned lane = HighestLane(lfs);
+        lfs &= ~(3u << (2 * lane));
+        if (SeparatorAt(i - 8 + lane)) {
+          start = i - 8 + lane + 1;
+          marks &= ~0u << (2 * (lane + 1));
+          break;
+        }
       }
+      while (marks != 0) {
+        const unsigned lane = HighestLane(marks);
+        marks &= ~(3u << (2 * lane));
+        Look(i - 8 + lane, end, line);
+      }
+      if (start != kNoStart) return Finish(line, start, true);
     }
 #endif
     for (; i > 0; --i) {
@@ -125,19 +137,27 @@ class TranscriptLines {
   }
 
 #if defined(__SSE2__)
-  // LF, the first characters of the cut texts and the parentheses of a header: with the first
+  // The first characters of the cut texts and the parentheses of a header: with the first
   // character of the stop text, the characters that get a closer look.
-  static constexpr std::array<char16_t, 11> kMarked = {u'\n', u'[',  u'自', u'【', u'(', u'系',
+  static constexpr std::array<char16_t, 10> kMarked = {u'[',  u'自', u'【', u'(',  u'系',
                                                        u'请', u'离', u'本', u'对', u')'};
+  static constexpr size_t kNoStart = ~size_t{0};
 
-  // Two bits for each character of the eight at `data` that gets a closer look.
-  unsigned MarkedBits(const char16_t* data) const {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-    __m128i hits = _mm_cmpeq_epi16(block, stop_);
-    for (const __m128i& c : marked_) hits = _mm_or_si128(hits, _mm_cmpeq_epi16(block, c));
-    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+  static unsigned Bits(__m128i hits) { return static_cast<unsigned>(_mm_movemask_epi8(hits)); }
+
+  // The lane of the highest of the two-bits-per-lane `bits` (not 0).
+  static unsigned HighestLane(unsigned bits) {
+    return (31u - static_cast<unsigned>(__builtin_clz(bits))) / 2;
   }
 
+  // Two bits for each of the eight characters of `block` that gets a closer look.
+  unsigned MarkedBits(__m128i block) const {
+    __m128i hits = _mm_cmpeq_epi16(block, stop_);
+    for (const __m128i& c : marked_) hits = _mm_or_si128(hits, _mm_cmpeq_epi16(block, c));
+    return Bits(hits);
+  }
+
+  __m128i lf_;
   __m128i stop_;
   __m128i marked_[kMarked.size()];
 #endif
