@@ -1,0 +1,93 @@
+#include "relay/buyer_handler.h"
+
+#include <optional>
+
+#include "relay/book_entries.h"
+#include "relay/forward_text.h"
+#include "relay/relay_texts.h"
+#include "relay/text_match.h"
+#include "relay/transcript_entries.h"
+#include "settings/line_breaks.h"
+
+namespace ssz {
+
+namespace {
+
+// The answer of the first book entry whose question scores 0.8 or more against `message`
+// and whose answer the loop has not already met in a handled entry.
+std::optional<Text> BookAnswer(const RelayContext& ctx, TextView message) {
+  std::optional<Text> answer;
+  FindBookEntry(ctx.config().qalist, [&](const BookEntry& entry) {
+    if (MatchScore(entry.key, message) < 0.8) return false;
+    if (entry.value.empty() || ctx.state.seenLines.AnyContains(entry.value)) return false;
+    answer = DecodeLineBreaks(entry.value);
+    return true;
+  });
+  return answer;
+}
+
+// Forwards one new buyer entry to the phone (after the first pass).
+void Forward(RelayContext& ctx, WindowHandle window, TextView buyerName, int row, TextView entry) {
+  LoopState& state = ctx.state;
+  const Text forward = ForwardText(WindowId(row, ctx.config().chineseIds), buyerName,
+                                   MessageText(entry), state.routeTag);
+  if (!state.firstPass) {
+    if (forward != state.lastForward) {
+      ctx.seams.chat.SendText(state.operatorHandle, forward);
+      state.table.Stamp(row, ctx.Now());
+    }
+    state.lastCustomer = window;
+    ctx.AddStatus(kStatusForwarded);
+    if (Contains(forward, u"改") && Contains(forward, u"价")) ctx.SendToPhone(kPriceHint);
+  }
+  state.seenLines.Add(entry, ctx.Now());
+  state.lastForward = forward;
+}
+
+void GreetVisitor(RelayContext& ctx, WindowHandle window, TextView buyerName) {
+  LoopState& state = ctx.state;
+  if (state.knownVisitors.Known(buyerName)) return;
+  if (state.firstPass) {  // buyers whose conversations were open at the start are known
+    state.knownVisitors.Add(buyerName);
+    return;
+  }
+  if (ctx.config().guestlist)
+    ctx.seams.files.AppendLine(kVisitorLogFile, VisitorLogLine(ctx.Now(), buyerName));
+  Text line = u" ";  // (built step by step: GCC 12 warns falsely on u" " + Text)
+  line += OneLineName(buyerName);
+  line += kStatusVisitorSuffix;
+  ctx.AddStatus(line);
+  // Copies: the editors may change while SendText waits.
+  if (const Text hello = ctx.config().hello1; !hello.empty())
+    ctx.seams.chat.SendText(window, hello);
+  if (const Text hello = ctx.config().hello2; !hello.empty())
+    ctx.seams.chat.SendText(window, hello);
+  state.knownVisitors.Add(buyerName);
+}
+
+}  // namespace
+
+void HandleBuyer(RelayContext& ctx, WindowHandle window, TextView buyerName, int row) {
+  LoopState& state = ctx.state;
+  const Text tail = ctx.seams.chat.ReadTranscript(window, state.sellerAccount);
+  const LocalTime readAt = ctx.Now();
+  const auto entries = TranscriptEntries(tail);
+  for (TextView entry : entries) state.seenLines.Touch(entry, readAt);
+
+  for (TextView entry : entries) {
+    if (!Contains(entry, buyerName) || state.seenLines.Contains(entry)) continue;
+    if (!ctx.config().qalist.empty()) {
+      if (const auto answer = BookAnswer(ctx, MessageText(entry))) {
+        ctx.seams.chat.SendText(window, *answer);
+        state.table.Stamp(row, ctx.Now());
+        state.seenLines.Add(entry, ctx.Now());
+        ctx.AddStatus(kStatusAnswered);
+        return;  // the answer ends the conversation's turn, visitor step included
+      }
+    }
+    Forward(ctx, window, buyerName, row, entry);
+  }
+  GreetVisitor(ctx, window, buyerName);
+}
+
+}  // namespace ssz

@@ -1,0 +1,40 @@
+#include "relay/mailbox.h"
+
+#include "relay/relay_texts.h"
+#include "relay/route_tag.h"
+
+namespace ssz {
+
+namespace {
+// Empties `key` unless the assistant has written a new value since it was read: the send
+// takes about a second, during which the other program goes on writing the keys.
+void ClearIfUnchanged(SettingsFile& settings, TextView key, TextView read) {
+  if (settings.Read(key) == read) settings.Write(key, u"");
+}
+
+// The assistant's texts hold buyers' names and item titles: no route markers of theirs.
+void SendKey(RelayContext& ctx, TextView status, TextView key, TextView value) {
+  ctx.AddStatus(status);
+  ctx.SendToPhone(WithoutRouteMarkers(value));
+  ClearIfUnchanged(ctx.seams.settings, key, value);
+}
+}  // namespace
+
+void ForwardMailbox(RelayContext& ctx) {
+  if (ctx.state.operatorHandle == 0) return;
+  SettingsFile& settings = ctx.seams.settings;
+  const Text order = settings.Read(kKeyOrder);
+  const Text message = settings.Read(kKeyMessage);
+  const Text change = settings.Read(kKeyChange);
+  if (order == kOrderSend) {
+    if (!message.empty()) SendKey(ctx, kStatusOrdersSent, kKeyMessage, message);
+    if (!change.empty()) SendKey(ctx, kStatusPriceResultSent, kKeyChange, change);
+    // Left in place when a text arrived meanwhile, so that the next pass sends it.
+    if (settings.Read(kKeyMessage).empty() && settings.Read(kKeyChange).empty())
+      ClearIfUnchanged(settings, kKeyOrder, order);
+  } else if (order == kOrderSendAndShow) {
+    if (!change.empty()) SendKey(ctx, kStatusPriceResultSent, kKeyChange, change);
+  }
+}
+
+}  // namespace ssz

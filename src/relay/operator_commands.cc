@@ -1,0 +1,98 @@
+#include "relay/operator_commands.h"
+
+#include <optional>
+
+#include "relay/book_entries.h"
+#include "relay/relay_texts.h"
+#include "relay/remote_shutdown.h"
+#include "relay/text_match.h"
+#include "relay/transcript_entries.h"
+#include "settings/line_breaks.h"
+
+namespace ssz {
+
+std::optional<int> RowOfNumberWord(TextView word) {
+  const double chinese = ChineseNumber(word);
+  if (chinese > 0) return chinese > 1e6 ? 1000000 : static_cast<int>(chinese) - 1;
+  if (word.size() == 4) {
+    const double digits = DigitNumber(word);
+    if (digits > 0) return static_cast<int>(digits) - 1001;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+void SendToLastCustomer(RelayContext& ctx, const Text& text) {
+  ctx.seams.chat.SendText(ctx.state.lastCustomer, text);
+}
+
+// A reply without a usable number: a phrase code becomes its full text.
+void ReplyToLastCustomer(RelayContext& ctx, TextView command) {
+  std::optional<Text> phrase;
+  FindBookEntry(ctx.config().s2long, [&](const BookEntry& entry) {
+    if (entry.key != command) return false;
+    phrase = DecodeLineBreaks(entry.value);
+    return true;
+  });
+  if (phrase) {
+    SendToLastCustomer(ctx, *phrase);
+    ctx.AddStatus(kStatusPhraseSent);
+  } else {
+    SendToLastCustomer(ctx, Text(command));
+    ctx.AddStatus(kStatusReplySent);
+  }
+}
+
+void CarryOut(RelayContext& ctx, TextView command) {
+  LoopState& state = ctx.state;
+  if (IsShutdownCommand(command)) {
+    RunRemoteShutdown(ctx.seams.host);  // and never typed to a buyer
+    return;
+  }
+  if (Contains(command, kPriceChangeCommand)) {
+    ctx.AddStatus(kStatusPriceChange);
+    ctx.SendToPhone(kPriceChangeAccepted);
+    ctx.seams.settings.Write(kKeyChange, ReplaceAll(command, u"－", u"-"));
+    return;
+  }
+  const size_t blank = command.find(u' ');
+  if (blank != TextView::npos) {
+    if (const auto row = RowOfNumberWord(command.substr(0, blank))) {
+      // A number that names no open row goes nowhere: never to another buyer.
+      if (const WindowHandle window = state.table.WindowOf(*row))
+        ctx.seams.chat.SendText(window, Text(command.substr(blank + 1)));
+    } else if (state.lastCustomer != 0) {
+      SendToLastCustomer(ctx, Text(command));
+    }
+    return;
+  }
+  if (Contains(command, kShowOrdersCommand)) {
+    ctx.AddStatus(kStatusOrdersAsked);
+    ctx.SendToPhone(kOrdersAccepted);
+    ctx.seams.settings.Write(kKeyOrder, kOrderShow);
+    return;
+  }
+  if (state.lastCustomer != 0) ReplyToLastCustomer(ctx, command);
+}
+
+}  // namespace
+
+void HandleOperatorCommands(RelayContext& ctx) {
+  LoopState& state = ctx.state;
+  const Text tail = ctx.seams.chat.ReadTranscript(state.operatorHandle, state.sellerAccount);
+  const LocalTime readAt = ctx.Now();
+  const auto entries = TranscriptEntries(tail);
+  for (TextView entry : entries) state.seenLines.Touch(entry, readAt);
+
+  for (TextView entry : entries) {
+    if (!IsRelayAccountEntry(entry) || state.seenLines.Contains(entry)) continue;
+    // A text with a route marker is one of the relay's own texts coming back: no command.
+    TextView command = MessageText(entry);
+    if (Contains(command, u"->A")) command = {};
+    CarryOut(ctx, command);
+    state.seenLines.Add(entry, ctx.Now());
+  }
+}
+
+}  // namespace ssz

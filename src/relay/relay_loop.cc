@@ -1,0 +1,101 @@
+#include "relay/relay_loop.h"
+
+#include "relay/buyer_handler.h"
+#include "relay/mailbox.h"
+#include "relay/operator_commands.h"
+#include "relay/relay_texts.h"
+#include "relay/route_tag.h"
+#include "relay/timeout_step.h"
+
+namespace ssz {
+
+namespace {
+constexpr uint32_t kPassWaitMs = 3000;
+// A chat client whose window order loops must not hold the pass forever.
+constexpr int kMaxWindowsPerPass = 4096;
+
+int TimeoutMinutesOf(const RelayConfig& config) {
+  return config.timeoutOption == 0 ? 10 : config.timeoutOption == 1 ? 20 : 30;
+}
+}  // namespace
+
+RelayLoop::RelayLoop(RelaySeams& seams) : seams_(seams) {
+  seams_.status.Start();
+  const RelayConfig& config = seams_.config.Current();
+  state_.timeoutMinutes = TimeoutMinutesOf(config);
+  state_.routeTag = RouteTag(config);
+}
+
+bool RelayLoop::RunPass() {
+  if (StopTestHolds()) return false;
+  ForwardMailbox(ctx_);
+  WalkWindows();
+  EndPass();
+  return true;
+}
+
+bool RelayLoop::StopTestHolds() {
+  if (!seams_.host.Running()) return true;
+  if (!state_.firstPass && !state_.relaySeen) {
+    seams_.host.ShowMessage(kMissingRelayBox);
+    return true;
+  }
+  const RelayConfig& config = seams_.config.Current();
+  if (config.qq.empty() && config.fx.empty()) {
+    seams_.host.ShowMessage(kNoNumbersBox);
+    return true;
+  }
+  return false;
+}
+
+void RelayLoop::WalkWindows() {
+  ChatClient& chat = seams_.chat;
+  WindowHandle window = chat.NextFrame(0);
+  for (int visited = 0; window != 0 && visited < kMaxWindowsPerPass; ++visited) {
+    const FrameClass frame = ClassifyTitle(NormalTitle(chat.FrameTitle(window)));
+    if (frame.kind == FrameKind::kRelay) {
+      VisitRelay(window, frame);
+    } else if (frame.kind == FrameKind::kCustomer) {
+      VisitCustomer(window, frame);
+    }
+    window = chat.NextFrame(window);
+  }
+}
+
+void RelayLoop::VisitRelay(WindowHandle window, const FrameClass& frame) {
+  state_.relaySeen = true;
+  state_.operatorHandle = window;
+  if (state_.firstPass) {
+    seams_.chat.SendText(window, Text(kTestMessage) + state_.routeTag);
+    ctx_.AddStatus(kStatusTestSent);
+  }
+  if (frame.sellerAccount) state_.sellerAccount = *frame.sellerAccount;
+  HandleOperatorCommands(ctx_);
+}
+
+void RelayLoop::VisitCustomer(WindowHandle window, const FrameClass& frame) {
+  ChatClient& chat = seams_.chat;
+  const auto row = state_.table.Lookup(
+      window, ctx_.Now(), [&chat](WindowHandle w) { return !chat.FrameTitle(w).empty(); });
+  // All 101 rows hold open conversations: this one waits, unread, for a free row rather
+  // than be forwarded under a number that names another buyer.
+  if (!row) return;
+  if (!RunTimeoutStep(ctx_, window, *row)) return;
+  HandleBuyer(ctx_, window, frame.buyerName, *row);
+}
+
+void RelayLoop::EndPass() {
+  if (state_.firstPass)
+    state_.firstPass = false;  // the second pass follows at once
+  else
+    seams_.waiter.WaitMs(kPassWaitMs);
+  state_.seenLines.Cut(ctx_.Now());
+}
+
+RelayLoop::Footprint RelayLoop::footprint() const {
+  return {state_.seenLines.size(), state_.seenLines.characters(), state_.knownVisitors.size(),
+          state_.knownVisitors.characters(),
+          state_.lastForward.size() + state_.sellerAccount.size() + state_.routeTag.size()};
+}
+
+}  // namespace ssz

@@ -1,0 +1,41 @@
+// RelayLoop: one run of the relay loop, pass by pass (startsend drives it to its end).
+#pragma once
+
+#include <cstddef>
+
+#include "relay/frame_title.h"
+#include "relay/loop_state.h"
+
+namespace ssz {
+
+class RelayLoop {
+ public:
+  // The start: the StatusLog gets its start line, all state its start value, TimeoutMinutes
+  // and the RouteTag are taken from the editors as they stand.
+  explicit RelayLoop(RelaySeams& seams);
+
+  // One pass: stop tests (false when one held: the loop must end; its box was shown), then
+  // the mailbox, the window walk and the end of the pass (the 3-second wait after pass 1).
+  bool RunPass();
+
+  const LoopState& state() const { return state_; }
+
+  // What the run's state holds, to show that a long run does not grow.
+  struct Footprint {
+    size_t seenEntries, seenCharacters, visitors, visitorCharacters, otherCharacters;
+  };
+  Footprint footprint() const;
+
+ private:
+  bool StopTestHolds();
+  void WalkWindows();
+  void VisitRelay(WindowHandle window, const FrameClass& frame);
+  void VisitCustomer(WindowHandle window, const FrameClass& frame);
+  void EndPass();
+
+  RelaySeams& seams_;
+  LoopState state_;
+  RelayContext ctx_{seams_, state_};
+};
+
+}  // namespace ssz

@@ -1,0 +1,66 @@
+// The relay engine's own texts: status lines, texts for the phone and the buyer, boxes.
+#pragma once
+
+#include "base/text.h"
+
+namespace ssz {
+
+// Status lines (each follows the time; each begins with a blank).
+inline constexpr TextView kStatusStarted = u" 程序开始运行";
+inline constexpr TextView kStatusTestSent = u" 发送测试信息";
+inline constexpr TextView kStatusOrdersSent = u" 发送改价请求";
+inline constexpr TextView kStatusPriceResultSent = u" 发送改价信息";
+inline constexpr TextView kStatusTimeoutReply = u" 发送超时回复语";
+inline constexpr TextView kStatusTimeoutClosed = u" 关闭超时窗口";
+inline constexpr TextView kStatusAnswered = u" 完成自动答录";
+inline constexpr TextView kStatusForwarded = u" 转发消息给手机";
+inline constexpr TextView kStatusVisitorSuffix = u" 来访";
+inline constexpr TextView kStatusOrdersAsked = u" 收到改价请求";
+inline constexpr TextView kStatusPriceChange = u" 收到改价信息";
+inline constexpr TextView kStatusPhraseSent = u" 转发自设短语给旺旺";
+inline constexpr TextView kStatusReplySent = u" 转发信息给旺旺";
+
+// The test message of the first pass (the RouteTag follows it directly).
+inline constexpr TextView kTestMessage =
+    u"亲，欢迎您使用《随身掌柜》，当您手机收到本消息，说明程序正稳定运行中！"
+    u"亲可以安心外出了，有客户到访我会第一时间通知您！如果木有收到本消息，请参照帮助进行设置检查！"
+    u"如需改价请回复【改价改价】";
+
+// Texts for the phone (each followed by the RouteTag).
+inline constexpr TextView kPriceHint = u"如需改价，请回复【改价改价】即可查看订单。";
+inline constexpr TextView kPriceChangeAccepted = u"改价请求已接受，请稍后。。。";
+inline constexpr TextView kOrdersAccepted = u"查询请求已接受，请稍后。。。";
+
+// Message boxes.
+inline constexpr TextView kMissingRelayBox =
+    u"没有找到转发窗口,请确认:\r\n\r\n1）已经关闭“客服工作台”\r\n2）已经打开“接线专员”消息窗口"
+    u"\r\n\r\n如果亲很迷茫，请查看帮助文件！";
+inline constexpr TextView kNoNumbersBox = u"请设置转发QQ号码和昵称！";
+inline constexpr TextView kCancelShutdownBox = u"取消关机？";
+
+// The remote shutdown: the phone's command and the only two command lines it may start.
+inline constexpr TextView kShutdownCommand = u"关机关机";
+inline constexpr TextView kShutdownLine = u"cmd.exe /c Shutdown.exe -s -t 60";
+inline constexpr TextView kCancelShutdownLine = u"cmd.exe /c Shutdown.exe -a";
+
+// Titles and accounts of the chat client.
+inline constexpr TextView kRelayAccount = u"接线专员";
+inline constexpr TextView kClientMainTitle = u"阿里旺旺";
+
+// Phone commands and the mailbox.
+inline constexpr TextView kPriceChangeCommand = u"改价 10";
+inline constexpr TextView kShowOrdersCommand = u"改价改价";
+inline constexpr TextView kKeyOrder = u"tborder";
+inline constexpr TextView kKeyMessage = u"tbmsg";
+inline constexpr TextView kKeyChange = u"tbchage";
+inline constexpr TextView kOrderSend = u"发送";
+inline constexpr TextView kOrderSendAndShow = u"发送+改价";
+inline constexpr TextView kOrderShow = u"改价";
+
+// What a picture-only buyer message is forwarded as.
+inline constexpr TextView kPictureMessage = u"表情";
+
+// The visitor log file.
+inline constexpr TextView kVisitorLogFile = u"来访登记.txt";
+
+}  // namespace ssz

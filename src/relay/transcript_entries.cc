@@ -1,0 +1,31 @@
+#include "relay/transcript_entries.h"
+
+#include "relay/relay_texts.h"
+
+namespace ssz {
+
+std::vector<TextView> TranscriptEntries(TextView tail) {
+  std::vector<TextView> entries;
+  size_t bar = tail.find(u'|');
+  while (bar != TextView::npos) {
+    const size_t next = tail.find(u'|', bar + 1);
+    entries.push_back(
+        tail.substr(bar + 1, next == TextView::npos ? TextView::npos : next - bar - 1));
+    bar = next;
+  }
+  return entries;
+}
+
+TextView MessageText(TextView entry) {
+  const size_t at = entry.find(u"):");
+  if (at != TextView::npos) return entry.substr(at + 2);
+  return entry.empty() ? entry : entry.substr(1);
+}
+
+bool IsRelayAccountEntry(TextView entry) {
+  // The header key is the header line without blanks and colons: "接线专员(102515)".
+  return entry.substr(0, kRelayAccount.size()) == kRelayAccount &&
+         entry.substr(kRelayAccount.size(), 1) == u"(" && Contains(entry, u"):");
+}
+
+}  // namespace ssz

@@ -1,0 +1,22 @@
+// The pieces of a TranscriptTail that the relay loop works with.
+#pragma once
+
+#include <vector>
+
+#include "base/text.h"
+
+namespace ssz {
+
+// The entries of a TranscriptTail, oldest first: the pieces after each "|" (the lead before
+// the first "|" is not an entry).
+std::vector<TextView> TranscriptEntries(TextView tail);
+
+// MessageText: the text after the entry's first "):"; an entry without "):" gives the entry
+// without its first character.
+TextView MessageText(TextView entry);
+
+// Whether the entry is a message of the relay account: its header key names exactly that
+// account (a buyer named like it, or a "|" inside a message, does not qualify).
+bool IsRelayAccountEntry(TextView entry);
+
+}  // namespace ssz

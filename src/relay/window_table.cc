@@ -1,0 +1,59 @@
+#include "relay/window_table.h"
+
+#include <string>
+
+#include "relay/text_match.h"
+
+namespace ssz {
+
+Text WindowId(int row, bool chineseNumerals) {
+  if (chineseNumerals) return ChineseId(row + 1);
+  const std::string digits = std::to_string(row + 1001);
+  return Text(digits.begin(), digits.end());
+}
+
+std::optional<int> WindowTable::Lookup(WindowHandle window, const LocalTime& now,
+                                       const Exists& exists) {
+  for (int r = 0; r < kRows; ++r) {
+    if (rows_[r].window == 0) {
+      Claim(r, window, now);
+      return r;
+    }
+    if (rows_[r].window == window) return r;
+  }
+  // Full: take over the row whose conversation is gone and was idle longest.
+  std::optional<int> oldest;
+  for (int r = 0; r < kRows; ++r) {
+    if (exists(rows_[r].window)) continue;
+    const auto& t = rows_[r].time;
+    if (!oldest || !t ||
+        (rows_[*oldest].time && MinuteNumber(*t) < MinuteNumber(*rows_[*oldest].time)))
+      oldest = r;
+    if (!t) break;  // no time at all is as old as it gets
+  }
+  if (oldest) Claim(*oldest, window, now);
+  return oldest;
+}
+
+void WindowTable::Claim(int row, WindowHandle window, const LocalTime& now) {
+  rows_[row] = Row{window, now, false};
+}
+
+WindowHandle WindowTable::WindowOf(int row) const {
+  return row >= 0 && row < kRows ? rows_[row].window : 0;
+}
+
+void WindowTable::Stamp(int row, const LocalTime& now) {
+  rows_[row].time = now;
+  rows_[row].marked = false;
+}
+
+void WindowTable::Mark(int row) { rows_[row].marked = true; }
+
+bool WindowTable::Marked(int row) const { return rows_[row].marked; }
+
+void WindowTable::Clear(int row) { rows_[row] = Row{}; }
+
+std::optional<LocalTime> WindowTable::TimeOf(int row) const { return rows_[row].time; }
+
+}  // namespace ssz

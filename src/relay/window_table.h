@@ -1,0 +1,56 @@
+// WindowTable: the numbers of the buyer conversations (row r is WindowId r + 1001) and the
+// time of each conversation's last activity, for one run of the relay loop.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "base/clock.h"
+#include "base/text.h"
+#include "chatclient/chat_client.h"
+
+namespace ssz {
+
+// The WindowId of row `row`: row + 1001 in digits, or row + 1 digit by digit in 一..九/十.
+Text WindowId(int row, bool chineseNumerals);
+
+class WindowTable {
+ public:
+  static constexpr int kRows = 101;
+
+  // Whether a window handle still names an open conversation.
+  using Exists = std::function<bool(WindowHandle)>;
+
+  // The row of `window`: the first row that is free (claimed: window and time set) or that
+  // holds `window`, looking from row 0 upwards. When every row holds another window, the
+  // row of a conversation that no longer exists is taken over (the one idle longest), so
+  // that numbers keep naming open conversations; nullopt when all 101 are open.
+  std::optional<int> Lookup(WindowHandle window, const LocalTime& now, const Exists& exists);
+
+  // The window that owns `row`; 0 for a free row or a row outside 0..100.
+  WindowHandle WindowOf(int row) const;
+
+  // Restarts the row's clock (a forward to the phone, an answer from the book); ends a mark.
+  void Stamp(int row, const LocalTime& now);
+  // After a timeout without closing: no further timeout reply until the row is stamped.
+  void Mark(int row);
+  bool Marked(int row) const;
+  // After a timeout with closing: the row is free for the next lookup that reaches it.
+  void Clear(int row);
+
+  // The row's last activity; nullopt when its time cell is empty or cleared.
+  std::optional<LocalTime> TimeOf(int row) const;
+
+ private:
+  struct Row {
+    WindowHandle window = 0;  // 0: free (never used, or cleared)
+    std::optional<LocalTime> time;
+    bool marked = false;
+  };
+  void Claim(int row, WindowHandle window, const LocalTime& now);
+
+  std::array<Row, kRows> rows_{};
+};
+
+}  // namespace ssz
