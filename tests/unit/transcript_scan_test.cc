@@ -182,9 +182,12 @@ Text PlainScan(TextView history, TextView stop, const LocalTime& now) {
       if (!time) break;
       previous = time;
       if (MinuteNumber(now) - MinuteNumber(*time) >= 15) break;
-      accumulator = u"|" + ReplaceAll(ReplaceAll(line, u":", u""), u" ", u"") + u":" + accumulator;
+      Text entry(u"|");  // (appended piece by piece: GCC 12 warns wrongly on "|" + text at -O3)
+      entry += ReplaceAll(ReplaceAll(line, u":", u""), u" ", u"");
+      entry += u":";
+      accumulator.insert(0, entry);
     } else if (!line.empty()) {
-      accumulator = line + accumulator;
+      accumulator.insert(0, line);
     }
   }
   return accumulator.find(u'|') == Text::npos ? u"|" : accumulator;
