@@ -1,0 +1,34 @@
+// WorldChatClient: the ChatClient operations carried out on a ChatWorld, with the waits and
+// the transcript scan of the real ones.
+#pragma once
+
+#include "base/clock.h"
+#include "chatclient/chat_client.h"
+#include "chatworld/chat_world.h"
+
+namespace ssz {
+
+class WorldChatClient : public ChatClient {
+ public:
+  WorldChatClient(ChatWorld& world, Waiter& waiter, const Clock& clock)
+      : world_(world), waiter_(waiter), clock_(clock) {}
+
+  WindowHandle NextFrame(WindowHandle after) override { return world_.NextFrame(after); }
+  Text FrameTitle(WindowHandle window) override { return world_.Title(window); }
+  // The history text of the window scanned as the real reader scans it; "|" when the window
+  // has no readable history.
+  Text ReadTranscript(WindowHandle window, TextView stopText) override;
+  // Per input box: set the text, wait 800 ms, Enter, wait 100 ms (as the real one does).
+  void SendText(WindowHandle window, TextView text) override;
+  void CloseFrame(WindowHandle window) override { world_.RequestClose(window); }
+
+  int sends() const { return sends_; }
+
+ private:
+  ChatWorld& world_;
+  Waiter& waiter_;
+  const Clock& clock_;
+  int sends_ = 0;
+};
+
+}  // namespace ssz
