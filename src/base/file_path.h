@@ -15,6 +15,16 @@ inline std::filesystem::path ToPath(TextView path) {
 #endif
 }
 
+// The inverse of ToPath.
+inline Text PathText(const std::filesystem::path& path) {
+#ifdef _WIN32
+  const std::wstring wide = path.wstring();
+  return Text(wide.begin(), wide.end());
+#else
+  return FromUtf8(path.string());
+#endif
+}
+
 // The folder separator of the platform the program runs on.
 #ifdef _WIN32
 inline constexpr TextView kFolderSeparator = u"\\";

@@ -14,4 +14,8 @@ namespace ssz {
 // required otherwise. Anything else, or an impossible date or time, gives nothing.
 std::optional<LocalTime> ParseHeaderTime(TextView text);
 
+// The same as ParseHeaderTime of `day`'s date written "yyyy年mm月dd日" followed by `text`
+// (blanks, "H:mm" or "H:mm:ss", blanks), without building that text.
+std::optional<LocalTime> ParseTimeOfDay(TextView text, const LocalTime& day);
+
 }  // namespace ssz

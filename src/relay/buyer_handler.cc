@@ -53,7 +53,10 @@ void GreetVisitor(RelayContext& ctx, WindowHandle window, TextView buyerName) {
   }
   if (ctx.config().guestlist)
     ctx.seams.files.AppendLine(kVisitorLogFile, VisitorLogLine(ctx.Now(), buyerName));
-  ctx.AddStatus(u" " + OneLineName(buyerName) + Text(kStatusVisitorSuffix));
+  Text line = u" ";  // (built step by step: GCC 12 warns falsely on u" " + Text)
+  line += OneLineName(buyerName);
+  line += kStatusVisitorSuffix;
+  ctx.AddStatus(line);
   // Copies: the editors may change while SendText waits.
   if (const Text hello = ctx.config().hello1; !hello.empty())
     ctx.seams.chat.SendText(window, hello);

@@ -6,11 +6,17 @@
 namespace ssz {
 
 namespace {
+// Empties `key` unless the assistant has written a new value since it was read: the send
+// takes about a second, during which the other program goes on writing the keys.
+void ClearIfUnchanged(SettingsFile& settings, TextView key, TextView read) {
+  if (settings.Read(key) == read) settings.Write(key, u"");
+}
+
 // The assistant's texts hold buyers' names and item titles: no route markers of theirs.
 void SendKey(RelayContext& ctx, TextView status, TextView key, TextView value) {
   ctx.AddStatus(status);
   ctx.SendToPhone(WithoutRouteMarkers(value));
-  ctx.seams.settings.Write(key, u"");
+  ClearIfUnchanged(ctx.seams.settings, key, value);
 }
 }  // namespace
 
@@ -23,7 +29,9 @@ void ForwardMailbox(RelayContext& ctx) {
   if (order == kOrderSend) {
     if (!message.empty()) SendKey(ctx, kStatusOrdersSent, kKeyMessage, message);
     if (!change.empty()) SendKey(ctx, kStatusPriceResultSent, kKeyChange, change);
-    settings.Write(kKeyOrder, u"");
+    // Left in place when a text arrived meanwhile, so that the next pass sends it.
+    if (settings.Read(kKeyMessage).empty() && settings.Read(kKeyChange).empty())
+      ClearIfUnchanged(settings, kKeyOrder, order);
   } else if (order == kOrderSendAndShow) {
     if (!change.empty()) SendKey(ctx, kStatusPriceResultSent, kKeyChange, change);
   }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdlib>
 #include <string>
 
 namespace ssz {
@@ -10,14 +11,17 @@ namespace {
 constexpr TextView kDigits = u"0123456789";
 constexpr TextView kNumerals = u"十一二三四五六七八九";
 
+// The digit string is converted as a whole: adding digit by digit in floating point drifts
+// from the number the string writes once it passes 2^53.
 double NumberOver(TextView table, TextView text) {
-  double value = 0;
+  std::string digits = "0";
+  digits.reserve(text.size() + 1);
   for (char16_t c : text) {
     const size_t digit = table.find(c);
     if (digit == TextView::npos) return 0;
-    value = value * 10 + static_cast<double>(digit);
+    digits += static_cast<char>('0' + digit);
   }
-  return value;
+  return std::strtod(digits.c_str(), nullptr);  // HUGE_VAL past the largest double
 }
 }  // namespace
 
@@ -37,6 +41,7 @@ double MatchScore(TextView q, TextView m) {
 }
 
 Text ChineseId(int n) {
+  if (n < 0) return {};
   Text out;
   for (char c : std::to_string(n)) out += kNumerals[static_cast<size_t>(c - '0')];
   return out;

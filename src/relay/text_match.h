@@ -15,7 +15,8 @@ double ChineseNumber(TextView text);
 // 2 x (positions of q whose character occurs in m) / (|q| + |m|); 0 when either is empty.
 double MatchScore(TextView q, TextView m);
 
-// n written digit by digit with 一..九 and 十 for the digit 0 (row 0 is ChineseId(1) = 一).
+// n written digit by digit with 一..九 and 十 for the digit 0 (row 0 is ChineseId(1) = 一);
+// empty for a negative n.
 Text ChineseId(int n);
 
 }  // namespace ssz

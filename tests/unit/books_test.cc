@@ -10,19 +10,10 @@
 namespace ssz {
 namespace {
 
-Text FolderText(const std::filesystem::path& p) {
-#ifdef _WIN32
-  const std::wstring w = p.wstring();
-  return Text(w.begin(), w.end());
-#else
-  return FromUtf8(p.string());
-#endif
-}
-
 class BooksTest : public ::testing::Test {
  protected:
   std::filesystem::path folder = testing::FreshFolder("books");
-  FileTextFiles files{FolderText(folder)};
+  FileTextFiles files{PathText(folder)};
   std::string FileBytes(const BookFiles& book) {
     return testing::ReadFileBytes(folder / ToPath(book.fileName));
   }
@@ -58,7 +49,7 @@ TEST_F(BooksTest, MissingInputChangesNothing) {
 }
 
 TEST_F(BooksTest, AFailedWriteIsReportedAndTheEditorKeepsItsText) {
-  FileTextFiles nowhere(FolderText(folder / "no such folder"));
+  FileTextFiles nowhere(PathText(folder / "no such folder"));
   Text editor = u"x----y\r\n";
   EXPECT_EQ(AddBookEntry(nowhere, kAnswerBook, u"问", u"答", editor), AddOutcome::kWriteFailed);
   EXPECT_EQ(editor, u"x----y\r\n");

@@ -46,5 +46,15 @@ TEST(HeaderTime, RejectedTexts) {
     EXPECT_FALSE(ParseHeaderTime(text)) << ToUtf8(text);
 }
 
+TEST(HeaderTime, TimeOfDayIsTheDateInFrontRead) {
+  const LocalTime day{2026, 12, 12, 0, 0, 0};
+  for (TextView text : {u"10:22:10", u"9:05", u" 23:59:59 ", u"0:0:0", u"24:00:00", u"10:22:",
+                        u"10", u"", u"2026-12-12 10:22:10", u"10:22:10x"}) {
+    EXPECT_EQ(ParseTimeOfDay(text, day), ParseHeaderTime(u"2026年12月12日" + Text(text)))
+        << ToUtf8(text);
+  }
+  EXPECT_EQ(ParseTimeOfDay(u"10:22:10", day), (LocalTime{2026, 12, 12, 10, 22, 10}));
+}
+
 }  // namespace
 }  // namespace ssz

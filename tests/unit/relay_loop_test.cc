@@ -92,6 +92,17 @@ TEST_F(RelayScenario, WithoutTheRelayConversationTheLoopEndsAfterTheFirstPass) {
   EXPECT_EQ(host.goHomes, 1);
 }
 
+TEST_F(RelayScenario, RelayConversationClosedLaterLosesTextsUntilItIsBack) {
+  const WindowHandle relay = world.OpenRelayConversation();
+  On(12, 0, 10, [this, relay] { world.Close(relay); });
+  On(12, 0, 20, [this] { world.BuyerWrites(u"buyer_a", u"lost"); });
+  On(12, 1, 0, [this] { world.OpenRelayConversation(); });
+  On(12, 1, 10, [this] { world.BuyerWrites(u"buyer_a", u"found"); });
+  ForwardUntil(12, 2, 0);
+  EXPECT_THAT(host.boxes, IsEmpty());  // met once: the loop keeps running
+  EXPECT_THAT(PhoneTextsAfterTest(), ElementsAre(u"[1001]buyer_a:found" + Tag()));
+}
+
 TEST_F(RelayScenario, WithoutAnyNumberTheLoopEnds) {
   world.OpenRelayConversation();
   editors().qq.clear();

@@ -14,15 +14,6 @@ namespace {
 using testing::FreshFolder;
 using testing::ProfileCases;
 
-Text PathText(const std::filesystem::path& p) {
-#ifdef _WIN32
-  const std::wstring w = p.wstring();
-  return Text(w.begin(), w.end());
-#else
-  return FromUtf8(p.string());
-#endif
-}
-
 TEST(PortableProfile, FollowsThePrivateProfileRules) {
   const auto folder = FreshFolder("portable_profile");
   for (const auto& c : ProfileCases()) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace ssz {
 namespace {
 
@@ -27,10 +29,12 @@ TEST(TextMatch, ChineseNumberReadsDigitByDigit) {
   for (const auto& c : cases) EXPECT_EQ(ChineseNumber(c.text), c.value) << ToUtf8(c.text);
 }
 
-TEST(TextMatch, LongNumbersDoNotOverflow) {
-  const Text sixty(60, u'9');
-  EXPECT_GT(DigitNumber(sixty), 9e59);
-  EXPECT_GT(ChineseNumber(Text(60, u'九')), 9e59);
+TEST(TextMatch, LongNumbersAreTheNumberTheDigitsWrite) {
+  // Past 2^53 a digit-by-digit sum drifts from the written number; these two would.
+  EXPECT_EQ(DigitNumber(u"12345678901234567890"), 12345678901234567890.0);
+  EXPECT_EQ(DigitNumber(u"1231515877783621384575"), 1231515877783621384575.0);
+  EXPECT_EQ(ChineseNumber(u"一二三四五六七八九十一二三四五六七八九十"), 12345678901234567890.0);
+  EXPECT_EQ(DigitNumber(Text(400, u'9')), HUGE_VAL);  // past the largest double: no failure
 }
 
 TEST(TextMatch, MatchScore) {
@@ -64,6 +68,8 @@ TEST(TextMatch, ChineseIdWritesZeroAsShi) {
     EXPECT_EQ(ChineseId(c.n), c.id) << c.n;
     EXPECT_EQ(ChineseNumber(ChineseId(c.n)), c.n);
   }
+  EXPECT_EQ(ChineseId(0), u"十");
+  EXPECT_EQ(ChineseId(-1), u"");
 }
 
 }  // namespace

@@ -37,9 +37,7 @@ TEST(CodePage, EmptyAndPlainAscii) {
 TEST(Utf8, RoundTripsAndReplacesMalformedBytes) {
   EXPECT_EQ(FromUtf8("阿里旺旺"), u"阿里旺旺");
   EXPECT_EQ(ToUtf8(u"接线专员\U0001F600"), "接线专员\xF0\x9F\x98\x80");
-  EXPECT_EQ(FromUtf8("a\xFF"
-                     "b"),
-            u"a\uFFFDb");
+  EXPECT_EQ(FromUtf8("a\xFF" "b"), u"a\uFFFDb");
   EXPECT_EQ(FromUtf8("\xE6\x8E"), u"\uFFFD\uFFFD");
 }
 

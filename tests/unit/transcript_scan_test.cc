@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "chatclient/header_time.h"
 
 namespace ssz {
 namespace {
@@ -115,6 +120,10 @@ TEST(TranscriptScan, Cases) {
        History({u"seller_b (10:00:00):", u"x", u"buyer_a (later):", u"one", u"buyer_a (10:22:10):",
                 u"two"}),
        u"x|buyer_a(later):one|buyer_a(102210):two"},
+      {"a time of day without seconds", History({u"buyer_a (10:22):", u"hi"}),
+       u"|buyer_a(1022):hi"},
+      {"blanks and colons anywhere leave the key", History({u"a:b c ( 10:22:1):", u"hi"}),
+       u"|abc(10221):hi"},
       {"an impossible time is unconvertible", History({u"buyer_a (10:61:00):", u"hi"}), u"|"},
 
       // The shape of the result.
@@ -133,6 +142,114 @@ TEST(TranscriptScan, Cases) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(ToUtf8(ScanTranscript(c.history, c.stop, c.now)), ToUtf8(c.expected)) << c.what;
+}
+
+// The scan as plainly as it can be written: the whole text split first, each cut searched,
+// the date put in front of a time of day as text, the result built by concatenation.
+Text PlainScan(TextView history, TextView stop, const LocalTime& now) {
+  std::vector<Text> lines;
+  for (size_t from = 0;;) {
+    const size_t at = history.find(u"\r\n", from);
+    lines.emplace_back(history.substr(from, at == TextView::npos ? TextView::npos : at - from));
+    if (at == TextView::npos) break;
+    from = at + 2;
+  }
+  const struct {
+    TextView text;
+    int keep;
+  } cuts[] = {{u"[自动回复]", 0},   {u"自动回复", 0},    {u"【群发", 0},
+              {u"(来自", 0},        {u"系统消息", 0},    {u"请不要用阿里旺旺以外的", 0},
+              {u"离线或者隐身", 2}, {u"本消息通过", -1}, {u"对方向您发送了", 0}};
+  auto two = [](int v) { return Text{char16_t(u'0' + v / 10), char16_t(u'0' + v % 10)}; };
+  const Text today = two(now.year / 100) + two(now.year % 100) + u"年" + two(now.month) + u"月" +
+                     two(now.day) + u"日";
+  Text accumulator;
+  std::optional<LocalTime> previous;
+  for (size_t n = lines.size(); n-- > 0;) {
+    Text line = lines[n];
+    for (const auto& cut : cuts) {
+      const size_t at = line.find(cut.text);
+      if (at != Text::npos) line.resize(static_cast<size_t>(std::max(0, int(at) + cut.keep)));
+    }
+    if (!line.empty() && line.find(stop) != Text::npos) break;
+    if (line.find(u" (") != Text::npos && line.find(u"):") != Text::npos) {
+      const size_t open = line.find(u'(');
+      const size_t close = line.find(u')', open + 1);
+      const Text timeText = close == Text::npos ? Text() : line.substr(open + 1, close - open - 1);
+      std::optional<LocalTime> time =
+          ParseHeaderTime(timeText.find(u'-') == Text::npos ? today + timeText : timeText);
+      if (!time) time = previous;
+      if (!time) break;
+      previous = time;
+      if (MinuteNumber(now) - MinuteNumber(*time) >= 15) break;
+      Text entry(u"|");  // (appended piece by piece: GCC 12 warns wrongly on "|" + text at -O3)
+      entry += ReplaceAll(ReplaceAll(line, u":", u""), u" ", u"");
+      entry += u":";
+      accumulator.insert(0, entry);
+    } else if (!line.empty()) {
+      accumulator.insert(0, line);
+    }
+  }
+  return accumulator.find(u'|') == Text::npos ? u"|" : accumulator;
+}
+
+// Random histories from pieces that meet every rule of the scan (and lines long enough to
+// cross the blocks the scan reads at once) give the same result as the plain scan.
+TEST(TranscriptScan, AgreesWithThePlainScanOnRandomHistories) {
+  const TextView pieces[] = {
+      u"buyer_a (10:22:10):",
+      u"顾客 (10:05:00):",
+      u"x (2026-05-03 10:20:00):",
+      u"b (9:5):",
+      u"(10:24:59)",
+      u"\r\n",
+      u"\r\n",
+      u"\r\n",
+      u"\r",
+      u"\n",
+      u" (",
+      u"(",
+      u")",
+      u"):",
+      u":",
+      u" ",
+      u"-",
+      u"|",
+      u"seller_b",
+      u"s",
+      u"[自动回复]",
+      u"自动回复",
+      u"【群发",
+      u"(来自",
+      u"系统消息",
+      u"请不要用阿里旺旺以外的",
+      u"离线或者隐身",
+      u"本消息通过",
+      u"对方向您发送了",
+      u"自",
+      u"请",
+      u"对",
+      u"本",
+      u"来",
+      u"好的，谢谢",
+      u"abcdefghijklmnop",
+      u"2026-05-03",
+      u"10:22:10",
+      u"(10:22:10):",
+      u"23:59:00",
+  };
+  const TextView stops[] = {u"seller_b", u"", u"s", u"(", u"自", u"好的"};
+  const LocalTime nows[] = {kNow, {2026, 5, 4, 0, 5, 0}, {2026, 5, 3, 10, 30, 0}};
+  std::mt19937 random(20260503);
+  for (int round = 0; round < 5000; ++round) {
+    Text history;
+    const int count = static_cast<int>(random() % 40);
+    for (int i = 0; i < count; ++i) history += pieces[random() % std::size(pieces)];
+    const TextView stop = stops[random() % std::size(stops)];
+    const LocalTime& now = nows[random() % std::size(nows)];
+    ASSERT_EQ(ToUtf8(ScanTranscript(history, stop, now)), ToUtf8(PlainScan(history, stop, now)))
+        << "history: " << ToUtf8(history) << "\nstop: " << ToUtf8(stop);
+  }
 }
 
 }  // namespace

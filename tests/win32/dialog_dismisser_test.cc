@@ -24,8 +24,8 @@ using win32test::TimerWindow;
 class MessageBox {
  public:
   MessageBox(const std::wstring& title, std::vector<std::wstring> buttons,
-             std::vector<std::string>& clicks)
-      : clicks_(clicks) {
+             std::vector<std::string>& clicks, bool closeOnClick = false)
+      : clicks_(clicks), closeOnClick_(closeOnClick) {
     box_ = CreateWindowExW(0, L"#32770", title.c_str(), WS_POPUP | WS_CAPTION, 0, 0, 300, 150,
                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetPropW(box_, L"ssz.box", this);
@@ -40,6 +40,7 @@ class MessageBox {
     }
   }
   ~MessageBox() {
+    if (!IsWindow(box_)) return;
     RemovePropW(box_, L"ssz.box");
     DestroyWindow(box_);
   }
@@ -50,6 +51,15 @@ class MessageBox {
     auto* self = static_cast<MessageBox*>(GetPropW(w, L"ssz.box"));
     if (self && m == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
       self->clicks_.push_back(ToUtf8(Title(w)) + ":" + ToUtf8(Title(reinterpret_cast<HWND>(lp))));
+      if (self->closeOnClick_) {
+        PostMessageW(w, WM_APP, 0, 0);  // closes once the click is over
+        return 0;
+      }
+    }
+    if (self && m == WM_APP) {
+      RemovePropW(w, L"ssz.box");
+      DestroyWindow(w);
+      return 0;
     }
     return CallWindowProcW(self ? self->dialogProc_ : DefDlgProcW, w, m, wp, lp);
   }
@@ -60,6 +70,7 @@ class MessageBox {
   }
 
   std::vector<std::string>& clicks_;
+  bool closeOnClick_;
   HWND box_ = nullptr;
   WNDPROC dialogProc_ = nullptr;
 };
@@ -85,6 +96,18 @@ TEST(DialogDismisser, ASweepWithoutMessageBoxesDoesNothing) {
   SweepBrowserDialogs(waiter);
   waiter.WaitMs(50);
   EXPECT_THAT(clicks, IsEmpty());
+}
+
+TEST(DialogDismisser, ABoxThatClosesEndsTheSweepTheNextBoxWaitsForTheNextTick) {
+  std::vector<std::string> clicks;
+  Win32Waiter waiter;
+  MessageBox second(L"来自网页的消息 2", {L"确定"}, clicks, true);
+  MessageBox first(L"来自网页的消息 1", {L"确定"}, clicks, true);
+  SweepBrowserDialogs(waiter);
+  EXPECT_THAT(clicks, ElementsAre("来自网页的消息 1:确定"));
+  EXPECT_FALSE(IsWindow(first.window()));
+  SweepBrowserDialogs(waiter);
+  EXPECT_THAT(clicks, ElementsAre("来自网页的消息 1:确定", "来自网页的消息 2:确定"));
 }
 
 // Counts how deeply waits run inside each other.

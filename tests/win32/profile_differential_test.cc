@@ -15,11 +15,6 @@ using testing::ProfileCases;
 using testing::ReadFileBytes;
 using testing::WriteFileBytes;
 
-Text PathText(const std::filesystem::path& p) {
-  const std::wstring w = p.wstring();
-  return Text(w.begin(), w.end());
-}
-
 struct Outcome {
   std::vector<Text> reads;
   std::string bytes;

@@ -25,6 +25,9 @@ class Win32ChatClient : public ChatClient {
 
   WindowHandle NextFrame(WindowHandle after) override;
   Text FrameTitle(WindowHandle window) override;
+  // Reads documentElement.outerText of the conversation's history browser (the last one
+  // that could be read) and scans it. Obeying a shutdown command found in it is left to
+  // the relay engine, which knows who sent it.
   Text ReadTranscript(WindowHandle window, TextView stopText) override;
   void SendText(WindowHandle window, TextView text) override;
   void CloseFrame(WindowHandle window) override;

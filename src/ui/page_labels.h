@@ -1,0 +1,57 @@
+// The fixed labels of the pages: their texts, places, fonts and what a click on them does.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/text.h"
+#include "ui/bgwin_layout.h"
+
+namespace ssz {
+
+enum class FontFace { kSong, kHei };  // 宋体, 黑体
+
+struct LabelFont {
+  FontFace face = FontFace::kSong;
+  int tenthsOfPoint = 90;
+  bool bold = true;
+};
+
+enum class LabelAlign { kLeft, kCentre, kRight };
+
+// What a label does on a click (and which of them flash under the pointer).
+enum class LabelRole {
+  kText,        // nothing
+  kWizardNext,  // gonext(index)
+  kWizardBack,  // gonback(index)
+  kStop,        // jiaocheng(9) "停止转发"
+  kMinimize,    // jiaocheng(15) "最小化"
+  kJiaocheng,   // another jiaocheng(index): flashes
+  kTestSend,    // Label41 "点击我发送测试消息": starts forwarding
+  kLanguage,    // Option2(index) on the running page
+};
+
+struct PageLabel {
+  int page;
+  TwipRect rect;  // a width of 0: one line as wide as the text, from `left`
+  const char16_t* text;
+  LabelFont font;
+  uint32_t colour;  // 0xRRGGBB
+  LabelAlign align = LabelAlign::kLeft;
+  LabelRole role = LabelRole::kText;
+  int index = -1;  // gonext/gonback/jiaocheng/Option2 index
+};
+
+// Every fixed label of every page.
+const std::vector<PageLabel>& PageLabels();
+
+// The clickable label under a point (twips on `page`); nullptr when none.
+const PageLabel* LabelAt(int page, int x, int y);
+
+// The place a label covers: its rect, or one line of `lineWidth` twips when it has no width.
+TwipRect LabelBounds(const PageLabel& label);
+
+inline constexpr uint32_t kWhite = 0xffffff, kBlack = 0x000000, kRed = 0xff0000,
+                          kLightGrey = 0xe0e0e0;
+
+}  // namespace ssz

@@ -1,0 +1,107 @@
+// bgwin on Windows: the borderless, topmost, tray-only phone window. It draws the model,
+// forwards the user's events and timers to it, and carries out what the model asks
+// (layered opacity, tray icon, sounds, programs, message boxes).
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "relay/status_log.h"
+#include "ui/bgwin_model.h"
+#include "ui/bgwin_shell.h"
+#include "ui/page_labels.h"
+#include "ui/win32/gdi.h"
+
+namespace ssz {
+
+class BgwinWindow final : public BgwinShell {
+ public:
+  static constexpr wchar_t kClassName[] = L"SszBgwin";
+  static constexpr wchar_t kPageClassName[] = L"SszBgwinPage";
+  static constexpr wchar_t kCaption[] = L"随身掌柜 - 4.4";  // also the message boxes' title
+
+  BgwinWindow(HINSTANCE instance, std::wstring programFolder);
+  ~BgwinWindow() override;
+  BgwinWindow(const BgwinWindow&) = delete;
+  BgwinWindow& operator=(const BgwinWindow&) = delete;
+
+  // The model to draw, the log the running page shows, the browser dialog sweep of Timer5.
+  void Attach(BgwinModel& model, const StatusLog& status, std::function<void()> dismisserTick);
+  // Creates the window (placed, invisible) with its pages; false when Windows refused.
+  bool Create();
+  void Show();
+  int RunMessageLoop();
+  HWND hwnd() const { return hwnd_; }
+
+  // BgwinShell.
+  void Changed(BgwinArea area) override;
+  void EnableTimer(BgwinTimer timer, bool on) override;
+  void SetAlpha(int alpha) override;
+  bool AddTrayIcon() override;
+  void RemoveTrayIcon() override;
+  void HideWindow() override;
+  void RestoreWindow() override;
+  void EndProcess() override;
+  void PlaySound(TextView path) override;
+  bool StartProgram(TextView commandLine, WindowShow show) override;
+  void ShowMessage(TextView text) override;
+  void OpenInProgramFolderHidden(TextView fileName) override;
+  void PostAutoStart() override;
+
+ private:
+  static LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK PageProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK LeftProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT OnMain(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT OnPage(int page, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+  int Px(int twips) const { return TwipsToPixels(twips, dpi_); }
+  int Tw(int pixels) const { return PixelsToTwips(pixels, dpi_); }
+  RECT PxRect(const TwipRect& r) const;
+  void BuildSkin();
+  void ShapeWindow(int ellipseWidth, int ellipseHeight);
+  void SyncPages();
+  void InvalidatePageRect(int page, const TwipRect& r);
+  HFONT Font(const LabelFont& font);
+  void PaintMain(HDC dc);
+  void PaintPage(int page, HDC dc);
+  void PaintLabel(HDC dc, const PageLabel& label);
+  void PaintLockPage(HDC dc);
+  void PaintMenuCaptions(HDC dc);
+  void PaintRunningPage(HDC dc);
+  void PageMouseMove(int page, int x, int y);
+  void PageClick(int page, int x, int y);
+
+  HINSTANCE instance_;
+  std::wstring programFolder_;
+  BgwinModel* model_ = nullptr;
+  const StatusLog* status_ = nullptr;
+  std::function<void()> dismisserTick_;
+  bool dismisserBusy_ = false;
+
+  HWND hwnd_ = nullptr;
+  HWND left_ = nullptr;  // mainwinleft
+  std::array<HWND, kPageCount> pages_{};
+  std::array<PageFrame, kPageCount> placed_{};  // frames as last placed on the screen
+  int dpi_ = 96;
+  int widthPx_ = 0, heightPx_ = 0;
+
+  GdiObject<HBITMAP> background_;
+  std::array<GdiObject<HBITMAP>, kPageCount> pictures_;
+  GdiObject<HBITMAP> lockpic_;
+  GdiObject<HBITMAP> backBuffer_;  // one page's size, shared by the pages' painting
+  int lockpicWidthPx_ = 0, lockpicHeightPx_ = 0;
+  HICON icon_ = nullptr, smallIcon_ = nullptr;
+  std::map<int, GdiObject<HFONT>> fonts_;
+
+  UINT taskbarCreated_ = 0;
+  bool trayAdded_ = false;
+  int pressedPage_ = -1, pressedX_ = 0, pressedY_ = 0;  // where the left button went down
+  bool pressedListkey_ = false;
+};
+
+}  // namespace ssz

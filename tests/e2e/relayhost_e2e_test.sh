@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# relayhost.exe used as a person would, under Wine in the X session of the test run:
+# the pointer slides the lock picture open, "开 始" starts forwarding into a relay
+# conversation (a stand-in chat client in a second process), "停止转发" stops it, a start
+# without a relay conversation shows the missing-relay box, and "关 闭" fades the window out
+# and ends the process.
+#   relayhost_e2e_test.sh BUILD_WIN_DIR [SCREENSHOT_DIR]
+# With SCREENSHOT_DIR, the lock page, the menu, the running page and the missing-relay box
+# are saved there as PNG pictures of the window.
+set -euo pipefail
+WIN=$(cd "$1" && pwd)
+SHOTS=${2:-}
+DPI=${SSZ_DPI:-96}  # the screen resolution of the prefix (Wine: 96, 15 twips per pixel)
+TITLE='随身掌柜 - 4.4'
+
+export WINEPREFIX=$WIN/wineprefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml="
+WORK=$(mktemp -d)
+PIDS=()
+cleanup() {
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; [ -n "$SHOTS" ] && import -window root "$SHOTS/failure.png" 2>/dev/null; exit 1; }
+px() { echo $(( ($1 * DPI + 720) / 1440 )); }
+
+# Pixel (in window pixels) -> "R G B" of the screen.
+pixel() {
+  import -window root -crop "1x1+$((WX + $1))+$((WY + $2))" -depth 8 txt:- 2>/dev/null |
+    sed -n 2p | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/'
+}
+# Waits until `test_fn` holds, at most $1 seconds.
+wait_for() {
+  local seconds=$1; shift
+  local until=$((SECONDS + seconds))
+  while ((SECONDS < until)); do
+    if "$@"; then return 0; fi
+    sleep 0.3
+  done
+  return 1
+}
+shot() { [ -n "$SHOTS" ] && import -window root -crop "${WW}x${WH}+${WX}+${WY}" "$SHOTS/$1.png"; return 0; }
+click_twips() {  # a click at window twips x y
+  xdotool mousemove "$((WX + $(px "$1")))" "$((WY + $(px "$2")))"
+  sleep 0.2
+  xdotool click 1
+}
+
+# What a person sees at a few telling spots (twips in the window).
+greenish_at() { read -r r g b <<<"$(pixel "$(px "$1")" "$(px "$2")")"; ((g > r + 40 && g > b)); }
+reddish_at() { read -r r g b <<<"$(pixel "$(px "$1")" "$(px "$2")")"; ((r > 170 && g < 130)); }
+light_at() { read -r r g b <<<"$(pixel "$(px "$1")" "$(px "$2")")"; ((r > 200 && g > 200 && b > 200)); }
+
+# The menu's "开 始" icon (page at 240,1320; icon zone 240,4080, 495 square), the running
+# page's "停止转发" button, the lock picture's centre.
+START_X=$((240 + 240 + 247)); START_Y=$((1320 + 4080 + 247))
+STOP_X=$((250 + 1140)); STOP_Y=$((1320 + 4687))
+CLOSE_X=$((240 + 2640 + 307)); CLOSE_Y=$((1320 + 360 + 307))
+LOCK_Y=$((1320 + 4200 + 247))
+menu_shown() { greenish_at $((250 + 240 + 90)) $((1320 + 4080 + 75)); }  # the tile, not its glyph
+running_shown() { reddish_at $((250 + 700)) "$STOP_Y"; }  # the button, not its text
+windows_named() { xdotool search --name "^$TITLE\$" 2>/dev/null | wc -l; }
+two_windows() { (($(windows_named) >= 2)); }
+one_window() { (($(windows_named) == 1)); }
+
+cp "$WIN/package/随身掌柜/relayhost.exe" "$WORK/"
+printf '[option]\r\nQQ=12345\r\nQQnick=shop\r\n' >"$WORK/setup.ini"
+cd "$WORK"
+
+wine relayhost.exe &
+HOST=$!
+PIDS+=("$HOST")
+wait_for 60 one_window || fail "the window did not appear"
+WID=$(xdotool search --name "^$TITLE\$" | head -1)
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+WX=$X WY=$Y WW=$WIDTH WH=$HEIGHT
+((WW == $(px 3855) && WH == $(px 7530))) || fail "window is ${WW}x${WH}"
+
+# The lock page: its lock picture stands at Left 240 of the page.
+wait_for 30 light_at $((240 + 240 + 90)) "$LOCK_Y" || fail "no lock page: $(pixel "$(px 570)" "$(px "$LOCK_Y")") at ${WX},${WY}"
+sleep 1.2  # the clock's first tick
+shot lock_page
+# A press on the skin (above the screen) drags the window with the pointer.
+xdotool mousemove "$((WX + WW / 2))" "$((WY + 12))"
+sleep 0.2
+xdotool mousedown 1
+sleep 0.5  # the system's move loop takes over the pointer
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove "$((WX + WW / 2 + 8 * step))" "$((WY + 12 + 3 * step))"
+  sleep 0.05
+done
+sleep 0.5
+xdotool mouseup 1
+sleep 0.5
+# Wine under Xvfb, with no window manager, now and then misses the release that ends the
+# move: when the window still follows the pointer, one more click ends it.
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+MX=$X
+xdotool mousemove_relative 6 0
+sleep 0.4
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+if ((X != MX)); then
+  xdotool click 1
+  sleep 0.4
+fi
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+((X >= WX + 40 && X <= WX + 90 && Y >= WY + 15 && Y <= WY + 30)) || fail "dragging the skin moved the window to $X,$Y from $WX,$WY"
+WX=$X WY=$Y
+
+# Slide the picture to the right, a few pixels at a time, past 2000 twips of the page.
+for ((x = 240 + 240 + 337; x <= 240 + 2200; x += 60)); do
+  xdotool mousemove "$((WX + $(px "$x")))" "$((WY + $(px "$LOCK_Y")))"
+  sleep 0.03
+done
+wait_for 10 menu_shown || fail "the menu did not come after unlocking"
+xdotool mousemove "$((WX + WW + 40))" "$((WY + 40))"  # out of the way of the pictures
+sleep 0.5
+shot menu
+
+# Forwarding into a relay conversation: the test message reaches it with the route tag.
+wine "$WIN/tests/fake_chat_client.exe" --title '接线专员 - seller' --log "Z:$WORK/chat.log" &
+PIDS+=("$!")
+sleep 3
+click_twips "$START_X" "$START_Y"
+wait_for 10 running_shown || fail "the running page did not come"
+test_message_sent() { grep -q '亲，欢迎您使用《随身掌柜》.*->A12345+shop->B0+0' "$WORK/chat.log" 2>/dev/null; }
+wait_for 30 test_message_sent || fail "the test message did not reach the relay conversation"
+xdotool mousemove "$((WX + WW + 40))" "$((WY + 40))"
+# The running page's log shows a second line (" 发送测试信息") under the start line.
+second_log_line() {
+  local x y w h
+  x=$(px $((250 + 240))) y=$(px $((1320 + 360 + 270))) w=$(px 2400) h=$(px 120)
+  import -window root -crop "${w}x${h}+$((WX + x))+$((WY + y))" -format '%[fx:maxima.r > 0.8]' info: 2>/dev/null |
+    grep -q 1
+}
+wait_for 20 second_log_line || fail "the log does not show the test message's line"
+shot running_page
+click_twips "$STOP_X" "$STOP_Y"
+wait_for 10 menu_shown || fail "停止转发 did not return to the menu"
+running_shown && fail "still on the running page"
+
+# Without a relay conversation the loop ends after its first pass with the missing-relay box.
+wine taskkill /f /im fake_chat_client.exe >/dev/null 2>&1 || true
+sleep 4  # the stopped loop ends at its next pass
+click_twips "$START_X" "$START_Y"
+wait_for 20 two_windows || fail "no missing-relay box"
+sleep 0.5
+[ -n "$SHOTS" ] && import -window root "$SHOTS/missing_relay_box.png"
+# Its one button, "确定", sits centred at its foot.
+BOX=$(xdotool search --name "^$TITLE\$" | grep -vx "$WID" | head -1)
+eval "$(xdotool getwindowgeometry --shell "$BOX")"
+xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT - 22))"
+sleep 0.2
+xdotool click 1
+wait_for 10 one_window || fail "the box did not close"
+wait_for 10 menu_shown || fail "no menu after the missing-relay box"
+
+# "最小化" hides the window to the tray; a click on the tray icon brings it back. (Wine
+# shows its own tray window when the desktop has none; ours is its first icon.)
+TRAY=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -1 || true)
+if [ -n "$TRAY" ]; then
+  click_twips $((240 + 1800 + 307)) $((1320 + 360 + 307))
+  visible() { xdotool search --onlyvisible --name "^$TITLE\$" >/dev/null 2>&1; }
+  hidden() { ! visible; }
+  wait_for 10 hidden || fail "最小化 did not hide the window"
+  eval "$(xdotool getwindowgeometry --shell "$TRAY")"
+  xdotool mousemove "$((X + 10))" "$((Y + HEIGHT / 2))"
+  sleep 0.2
+  xdotool click 1
+  wait_for 10 visible || fail "the tray icon did not bring the window back"
+  wait_for 10 menu_shown || fail "no menu after the window came back"
+else
+  echo "no tray on this desktop: 最小化 is not tried"
+fi
+
+# "关 闭": the window fades out and the process ends.
+click_twips "$CLOSE_X" "$CLOSE_Y"
+ended() { ! kill -0 "$HOST" 2>/dev/null; }
+wait_for 30 ended || fail "the process did not end after 关 闭"
+wait "$HOST" || true
+
+# "/start": forwarding starts by itself after the fade-in; the system's close request while
+# the relay loop runs fades the window out and ends the process, loop and all.
+wine "$WIN/tests/fake_chat_client.exe" --title '接线专员 - seller' --log "Z:$WORK/chat2.log" &
+PIDS+=("$!")
+wine relayhost.exe /start &
+HOST=$!
+PIDS+=("$HOST")
+wait_for 60 one_window || fail "the window did not appear with /start"
+WID=$(xdotool search --name "^$TITLE\$" | head -1)
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+WX=$X WY=$Y
+second_test_message() { grep -q '亲，欢迎您使用《随身掌柜》.*->A12345+shop->B0+0' "$WORK/chat2.log" 2>/dev/null; }
+wait_for 40 second_test_message || fail "/start did not start forwarding"
+wait_for 10 running_shown || fail "/start did not show the running page"
+wine taskkill /im relayhost.exe >/dev/null 2>&1 || true
+wait_for 30 ended || fail "the process did not end on the close request while forwarding"
+wait "$HOST" || true
+wine taskkill /f /im fake_chat_client.exe >/dev/null 2>&1 || true
+echo "1 passed, 0 failed"

@@ -1,0 +1,124 @@
+// Fakes of the main window's seams: a recording shell, virtual time, settings in memory.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/clock.h"
+#include "settings/settings_file.h"
+#include "settings/text_files.h"
+#include "ui/bgwin_shell.h"
+
+namespace ssz::testing {
+
+// Virtual time: every wait advances it and then runs `during` (the events of the wait).
+class FakeWaiter : public Waiter {
+ public:
+  void WaitMs(uint32_t ms) override {
+    elapsed += ms;
+    waits.push_back(ms);
+    if (during) during(ms);
+  }
+  uint64_t elapsed = 0;
+  std::vector<uint32_t> waits;
+  std::function<void(uint32_t)> during;
+};
+
+class FakeClock : public Clock {
+ public:
+  LocalTime Now() const override { return now; }
+  uint32_t TickCount() const override { return 0; }
+  LocalTime now{2026, 12, 12, 9, 5, 0};
+};
+
+// setup.ini in memory; every read and write is recorded as "R key" / "W key=value".
+class FakeSettings : public SettingsFile {
+ public:
+  Text Read(TextView key) override {
+    log.push_back("R " + ToUtf8(key));
+    auto it = values.find(Text(key));
+    return it == values.end() ? Text() : it->second;
+  }
+  bool Write(TextView key, TextView value) override {
+    log.push_back("W " + ToUtf8(key) + "=" + ToUtf8(value));
+    values[Text(key)] = Text(value);
+    return true;
+  }
+  std::map<Text, Text> values;
+  std::vector<std::string> log;
+};
+
+class FakeTextFiles : public TextFiles {
+ public:
+  std::optional<Text> ReadAll(TextView name) override {
+    auto it = files.find(Text(name));
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+  }
+  bool AppendLine(TextView name, TextView line) override {
+    files[Text(name)] += Text(line) + u"\r\n";
+    return true;
+  }
+  std::map<Text, Text> files;
+};
+
+// Records what the model asks of the window, one readable line per call.
+class FakeShell : public BgwinShell {
+ public:
+  void Changed(BgwinArea) override {
+    if (onChange) onChange();
+  }
+  void EnableTimer(BgwinTimer t, bool on) override {
+    calls.push_back("timer" + std::to_string(static_cast<int>(t)) + (on ? " on" : " off"));
+  }
+  void SetAlpha(int a) override { alpha = a; }
+  bool AddTrayIcon() override {
+    calls.push_back("tray add");
+    if (!trayAvailable || trayIcons == 1) return false;
+    trayIcons = 1;
+    return true;
+  }
+  void RemoveTrayIcon() override {
+    calls.push_back("tray remove");
+    trayIcons = 0;
+  }
+  void HideWindow() override {
+    calls.push_back("hide");
+    hidden = true;
+  }
+  void RestoreWindow() override {
+    calls.push_back("restore");
+    hidden = false;
+  }
+  void EndProcess() override { calls.push_back("end"); }
+  void PlaySound(TextView path) override { calls.push_back("sound " + ToUtf8(path)); }
+  bool StartProgram(TextView commandLine, WindowShow show) override {
+    calls.push_back(std::string(show == WindowShow::kNormal ? "run " : "run minimized ") +
+                    ToUtf8(commandLine));
+    return true;
+  }
+  void ShowMessage(TextView text) override { calls.push_back("message " + ToUtf8(text)); }
+  void OpenInProgramFolderHidden(TextView fileName) override {
+    calls.push_back("open hidden " + ToUtf8(fileName));
+  }
+  void PostAutoStart() override { calls.push_back("post autostart"); }
+
+  // The calls whose text begins with `prefix`.
+  std::vector<std::string> Calls(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& c : calls)
+      if (c.rfind(prefix, 0) == 0) out.push_back(c);
+    return out;
+  }
+
+  std::vector<std::string> calls;
+  std::function<void()> onChange;
+  int alpha = -1;
+  bool trayAvailable = true;
+  int trayIcons = 0;
+  bool hidden = false;
+};
+
+}  // namespace ssz::testing

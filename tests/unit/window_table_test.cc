@@ -1,0 +1,63 @@
+#include "relay/window_table.h"
+
+#include <gtest/gtest.h>
+
+namespace ssz {
+namespace {
+
+const LocalTime kNoon{2024, 5, 20, 12, 0, 0};
+
+TEST(WindowTable, WindowIdInBothFormats) {
+  const struct {
+    int row;
+    const char16_t* digits;
+    const char16_t* chinese;
+  } cases[] = {
+      {0, u"1001", u"一"},       {2, u"1003", u"三"},    {9, u"1010", u"一十"},
+      {10, u"1011", u"一一"},    {19, u"1020", u"二十"}, {99, u"1100", u"一十十"},
+      {100, u"1101", u"一十一"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WindowId(c.row, false), c.digits);
+    EXPECT_EQ(WindowId(c.row, true), c.chinese);
+  }
+}
+
+TEST(WindowTable, ConversationsKeepTheirRowsAndTakeTheLowestFreeOne) {
+  WindowTable table;
+  auto all = [](WindowHandle) { return true; };
+  EXPECT_EQ(table.Lookup(0xA, kNoon, all), 0);
+  EXPECT_EQ(table.Lookup(0xB, kNoon, all), 1);
+  EXPECT_EQ(table.Lookup(0xA, kNoon, all), 0);
+  table.Clear(0);
+  EXPECT_EQ(table.WindowOf(0), 0u);
+  EXPECT_EQ(table.Lookup(0xB, kNoon, all), 0);  // moves to the freed row
+  EXPECT_EQ(table.WindowOf(1), 0xBu);           // and keeps the old one
+  EXPECT_EQ(table.WindowOf(101), 0u);
+  EXPECT_EQ(table.WindowOf(-1), 0u);
+}
+
+TEST(WindowTable, FullTableTakesOverTheLongestIdleRowOfAClosedConversation) {
+  WindowTable table;
+  auto all = [](WindowHandle) { return true; };
+  for (int r = 0; r < WindowTable::kRows; ++r)
+    table.Lookup(0x100 + r, LocalTime{2024, 5, 20, 12, r % 60, 0}, all);
+  EXPECT_EQ(table.Lookup(0x999, kNoon, all), std::nullopt);
+  // Rows 3 (12:03) and 70 (12:10) are closed: row 70 idles since 12:10, row 3 since 12:03.
+  auto closed = [](WindowHandle w) { return w != 0x103 && w != 0x100 + 70; };
+  EXPECT_EQ(table.Lookup(0x999, kNoon, closed), 3);
+  EXPECT_EQ(table.WindowOf(3), 0x999u);
+}
+
+TEST(WindowTable, StampEndsTheMark) {
+  WindowTable table;
+  table.Lookup(0xA, kNoon, [](WindowHandle) { return true; });
+  table.Mark(0);
+  EXPECT_TRUE(table.Marked(0));
+  table.Stamp(0, LocalTime{2024, 5, 20, 12, 5, 0});
+  EXPECT_FALSE(table.Marked(0));
+  EXPECT_EQ(table.TimeOf(0)->minute, 5);
+}
+
+}  // namespace
+}  // namespace ssz
