@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "chatsim/win32/sim_window.h"
 
 namespace ssz {
@@ -21,10 +23,6 @@ ClientMainView::ClientMainView(FakeChatWindows& windows, ChatWorld& world, Windo
                                textFont_.get());
   ShowWindow(startButton_, SW_HIDE);
   SetWindowSubclass(frame_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
-  RECT outer = {0, 0, kWidth, kHeight};
-  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(frame_, GWL_STYLE)), FALSE, 0);
-  SetWindowPos(frame_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
   // Shown here: the process's first window can be made hidden by the start-up show command.
   ShowWindow(frame_, SW_SHOWNOACTIVATE);
 }
@@ -35,11 +33,22 @@ ClientMainView::~ClientMainView() {
   DestroyWindow(frame_);
 }
 
+void ClientMainView::Place(const RECT& outer) {
+  if (!frame_) return;
+  SetWindowPos(frame_, nullptr, outer.left, outer.top, outer.right - outer.left,
+               outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int ClientMainView::PanelHeight(const RECT& client) const {
+  return std::min(kScenePanel, static_cast<int>(client.bottom - kHeader) / 2);
+}
+
 void ClientMainView::Refresh() {
   if (!frame_) return;
   RECT client;
   GetClientRect(frame_, &client);
-  MoveWindow(startButton_, 10, client.bottom - kScenePanel + 60, client.right - 20, 30, FALSE);
+  MoveWindow(startButton_, 10, client.bottom - PanelHeight(client) + 60, client.right - 20, 30,
+             FALSE);
   ShowWindow(startButton_, model_.Status().canStart ? SW_SHOWNA : SW_HIDE);
   InvalidateRect(frame_, nullptr, FALSE);
 }
@@ -71,7 +80,7 @@ void ClientMainView::Paint() {
     DrawTextIn(dc, u"最近联系人", section, DT_SINGLELINE);
   }
   rows_.clear();
-  const int panelTop = client.bottom - kScenePanel;
+  const int panelTop = client.bottom - PanelHeight(client);
   int y = section.bottom + 2;
   for (const ContactRow& row : model_.Contacts()) {
     if (y + kRowHeight > panelTop) break;
@@ -123,7 +132,9 @@ void ClientMainView::Paint() {
   RECT rule = {0, panelTop, client.right, panelTop + 2};
   FillRect(dc, rule, palette::kAccent);
   int py = panelTop + 8;
+  const int panelBottom = client.bottom - (status.problem.empty() ? 0 : 48);
   auto line = [&](const Text& text, HFONT font, COLORREF color, int height, UINT flags) {
+    if (py + height > panelBottom) return;  // no room left
     Selected f(dc, font);
     SetTextColor(dc, color);
     RECT r = {10, py, client.right - 8, py + height};

@@ -48,13 +48,14 @@ class ClientMainView {
   WindowHandle handle() const { return handle_; }
   void Refresh();
   void Forget() { frame_ = nullptr; }
-
-  static constexpr int kWidth = 230, kHeight = 960;
+  // Moves the window to `outer` (screen coordinates of its frame).
+  void Place(const RECT& outer);
 
  private:
   static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   void Paint();
   void Click(POINT point);
+  int PanelHeight(const RECT& client) const;
 
   ChatWorld& world_;
   WindowHandle handle_;

@@ -1,6 +1,6 @@
 // chatsim.exe: the chat client simulator.
 //   chatsim [--scene FILE] [--phone-log FILE] [--chat-log FILE] [--commands FILE]
-//           [--wait-for-relay] [--seller NAME]
+//           [--wait-for-relay] [--beside-relayhost] [--seller NAME]
 // FILE names are UTF-8 text files. See tools/chatsim/README.md for the scene format and the
 // control channel.
 #include <windows.h>
@@ -19,6 +19,7 @@ namespace {
 struct Arguments {
   std::wstring scene, phoneLog, chatLog, commands, seller;
   bool waitForRelay = false;
+  bool besideRelayhost = false;
   bool ok = true;
 };
 
@@ -31,6 +32,8 @@ Arguments Parse() {
     const bool hasValue = i + 1 < count;
     if (name == L"--wait-for-relay") {
       a.waitForRelay = true;
+    } else if (name == L"--beside-relayhost") {
+      a.besideRelayhost = true;
     } else if (hasValue && name == L"--scene") {
       a.scene = args[++i];
     } else if (hasValue && name == L"--phone-log") {
@@ -59,7 +62,7 @@ int main() {
   if (!args.ok) {
     std::fprintf(stderr,
                  "usage: chatsim [--scene FILE] [--phone-log FILE] [--chat-log FILE] "
-                 "[--commands FILE] [--wait-for-relay] [--seller NAME]\n");
+                 "[--commands FILE] [--wait-for-relay] [--beside-relayhost] [--seller NAME]\n");
     return 2;
   }
   ssz::SceneParse scene;
@@ -81,6 +84,7 @@ int main() {
   options.chatLog = args.chatLog;
   options.commands = args.commands;
   options.waitForRelay = args.waitForRelay;
+  options.besideRelayhost = args.besideRelayhost;
 
   // The history documents are handed out through COM.
   const ssz::ComInit com;

@@ -33,8 +33,10 @@ PhoneView ViewOfDelivery(TextView text) {
 PhoneWindow::PhoneWindow(const Clock& clock, std::function<void(const Text&)> send)
     : clock_(clock), send_(std::move(send)) {}
 
-bool PhoneWindow::Create(int x, int y) {
-  if (!CreateTop(L"ChatSimPhone", u"手机 - 随身掌柜", x, y, kWidth, kHeight)) return false;
+bool PhoneWindow::Create(int x, int y, int width, int height) {
+  width_ = width;
+  height_ = height;
+  if (!CreateTop(L"ChatSimPhone", u"手机 - 随身掌柜", x, y, width_, height_)) return false;
   edit_ = CreateControl(hwnd(), L"EDIT", {}, ES_AUTOHSCROLL | WS_TABSTOP, kEditId, textFont_.get());
   button_ = CreateControl(hwnd(), L"BUTTON", u"发送", BS_PUSHBUTTON | WS_TABSTOP, kSendId,
                           textFont_.get());
@@ -47,13 +49,13 @@ bool PhoneWindow::Create(int x, int y) {
 }
 
 RECT PhoneWindow::ScreenRect() const {
-  return {kBezel, kTopBar, kWidth - kBezel, kHeight - kBottomBar};
+  return {kBezel, kTopBar, width_ - kBezel, height_ - kBottomBar};
 }
 
 void PhoneWindow::Layout() {
-  const int y = kHeight - kBottomBar + 10;
-  MoveWindow(edit_, kBezel + 4, y, kWidth - 2 * kBezel - 70, 30, TRUE);
-  MoveWindow(button_, kWidth - kBezel - 60, y, 56, 30, TRUE);
+  const int y = height_ - kBottomBar + 10;
+  MoveWindow(edit_, kBezel + 4, y, width_ - 2 * kBezel - 70, 30, TRUE);
+  MoveWindow(button_, width_ - kBezel - 60, y, 56, 30, TRUE);
 }
 
 void PhoneWindow::Add(Bubble bubble) {
@@ -91,20 +93,20 @@ void PhoneWindow::Paint() {
   SetTextColor(dc, palette::kHeaderText);
   {
     Selected f(dc, labelFont_.get());
-    RECT clock = {kBezel + 6, 5, kWidth - kBezel - 6, 28};
+    RECT clock = {kBezel + 6, 5, width_ - kBezel - 6, 28};
     DrawTextIn(dc, ClockText(now), clock, DT_SINGLELINE);
     clock.right -= 26;
     DrawTextIn(dc, u"QQ · 飞信", clock, DT_SINGLELINE | DT_RIGHT);
   }
   // Signal bars.
   for (int i = 0; i < 4; ++i) {
-    const int x = kWidth - kBezel - 24 + i * 5;
+    const int x = width_ - kBezel - 24 + i * 5;
     RECT bar = {x, 19 - 3 * i - 3, x + 3, 19};
     FillRect(dc, bar, palette::kHeaderText);
   }
   {
     Selected f(dc, titleFont_.get());
-    RECT title = {kBezel, 30, kWidth - kBezel, kTopBar - 2};
+    RECT title = {kBezel, 30, width_ - kBezel, kTopBar - 2};
     DrawTextIn(dc, u"接线专员", title, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
   }
   if (bubbles_.empty()) {

@@ -15,7 +15,8 @@ class PhoneWindow : public SimWindow {
  public:
   // `send` carries out a reply typed on the phone.
   PhoneWindow(const Clock& clock, std::function<void(const Text&)> send);
-  bool Create(int x, int y);
+  // The window at (x, y), with a screen of `width` x `height` (its client area).
+  bool Create(int x, int y, int width = kWidth, int height = kHeight);
 
   // A text typed into the relay conversation reached the phone (route tag and all).
   void Received(const Text& text);
@@ -36,6 +37,7 @@ class PhoneWindow : public SimWindow {
 
   const Clock& clock_;
   std::function<void(const Text&)> send_;
+  int width_ = kWidth, height_ = kHeight;
   Font textFont_ = UiFont(17);
   Font labelFont_ = UiFont(17);
   Font titleFont_ = UiFont(18, true);

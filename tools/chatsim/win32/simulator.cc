@@ -85,19 +85,40 @@ ChatSimulator::~ChatSimulator() {
   ticker_.reset();
 }
 
+void ChatSimulator::PlanScreen() {
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  if (!options_.besideRelayhost) {
+    // Main window, two columns of buyers, then the phone with the relay conversation.
+    mainPlace_ = {0, 0, 240, std::min(screenHeight, 1000)};
+    buyersLeft_ = 244;
+    phonePlace_ = {buyersLeft_ + 2 * (kConversationWidth + 4), 0};
+    return;
+  }
+  // relayhost places itself at Left 4000, Top 1000 twips, 3855 x 7530 twips large. Around
+  // it: the phone and the relay conversation on its left, the main window under it, the
+  // buyers on its right.
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  const auto px = [dpi](int twips) { return MulDiv(twips, dpi, 1440); };
+  const RECT host = {px(4000), px(1000), px(4000 + 3855), px(1000 + 7530)};
+  phonePlace_ = {0, 0};
+  phoneScreen_.cx = std::max(200, static_cast<int>(host.left) - 12);  // and its frame
+  mainPlace_ = {host.left, host.bottom + 4, host.right, screenHeight};
+  buyersLeft_ = host.right + 6;
+}
+
 bool ChatSimulator::Start() {
+  PlanScreen();
   world_.OnChange([this] { Sync(); });
   world_.OnPhoneReceives([this](const Text& text) { PhoneReceived(text); });
   // The phone first: the relay conversation goes under it.
-  phone_.Create(ClientMainView::kWidth + 10 + 2 * (kConversationWidth + 4), 0);
+  phone_.Create(phonePlace_.x, phonePlace_.y, phoneScreen_.cx, phoneScreen_.cy);
   world_.OpenMainWindow();
   world_.OpenRelayConversation();
   if (!main_ || views_.empty()) return false;
   ticker_ = std::make_unique<Ticker>(*this);
   if (!options_.waitForRelay) StartScene();
-  if (options_.commands.empty() && options_.phoneLog.empty()) {
-    std::fprintf(stderr, "chatsim: running without a control channel\n");
-  }
   return true;
 }
 
@@ -119,16 +140,14 @@ void ChatSimulator::Problem(Text text) {
 }
 
 RECT ChatSimulator::PlaceFor(const Text& partner) {
-  const int left = ClientMainView::kWidth + 10;
-  const int phoneX = left + 2 * (kConversationWidth + 4);
+  const int left = buyersLeft_;
   if (partner == ChatWorld::kRelayAccount) {
     // Under the phone: the way texts take to the phone and back, in one column.
     RECT phone = {};
     GetWindowRect(phone_.hwnd(), &phone);
     const int top = static_cast<int>(phone.bottom) + 4;
     const int height = std::min(kConversationHeight, GetSystemMetrics(SM_CYSCREEN) - top);
-    return {phoneX, top, phoneX + static_cast<int>(phone.right - phone.left),
-            top + std::max(height, 300)};
+    return {phone.left, top, phone.right, top + std::max(height, 300)};
   }
   // The first four buyers get a place of their own in a grid beside the main window; later
   // ones are stacked over them.
@@ -155,7 +174,10 @@ void ChatSimulator::Sync() {
     if (views_.count(handle) || (main_ && main_->handle() == handle)) continue;
     const Text title = world_.Title(handle);
     if (Contains(title, ChatWorld::kClientName)) {
-      if (!main_) main_ = std::make_unique<ClientMainView>(windows_, world_, handle, *this);
+      if (!main_) {
+        main_ = std::make_unique<ClientMainView>(windows_, world_, handle, *this);
+        main_->Place(mainPlace_);
+      }
       continue;
     }
     const size_t dash = title.find(u" - ");

@@ -20,11 +20,12 @@
 namespace ssz {
 
 struct SimOptions {
-  Text sceneName;             // shown in the main window
-  std::wstring phoneLog;      // every delivery to the phone: "<account>\t<text>"
-  std::wstring chatLog;       // every message of every conversation: "<partner>\t<nick>\t<text>"
-  std::wstring commands;      // lines appended here are carried out (scene actions)
-  bool waitForRelay = false;  // the scene starts with the first text that reaches the phone
+  Text sceneName;                // shown in the main window
+  std::wstring phoneLog;         // every delivery to the phone: "<account>\t<text>"
+  std::wstring chatLog;          // every message of every conversation: "<partner>\t<nick>\t<text>"
+  std::wstring commands;         // lines appended here are carried out (scene actions)
+  bool waitForRelay = false;     // the scene starts with the first text that reaches the phone
+  bool besideRelayhost = false;  // keep relayhost's place on the screen free
 };
 
 class ChatSimulator : public ChatWindowsListener, public SceneStage, public MainWindowModel {
@@ -59,6 +60,7 @@ class ChatSimulator : public ChatWindowsListener, public SceneStage, public Main
   void Tick();
   void Problem(Text text);
   int64_t SceneNow() const;
+  void PlanScreen();
   ConversationView* ViewOfFrame(HWND frame);
   RECT PlaceFor(const Text& partner);  // where a conversation's window goes
 
@@ -76,6 +78,10 @@ class ChatSimulator : public ChatWindowsListener, public SceneStage, public Main
   std::vector<Text> slots_;                                // buyers by screen place (empty: free)
   CommandFile commands_;
   LogFile phoneLog_, chatLog_;
+  RECT mainPlace_ = {};    // the client's main window
+  POINT phonePlace_ = {};  // the phone (the relay conversation goes under it)
+  SIZE phoneScreen_ = {PhoneWindow::kWidth, PhoneWindow::kHeight};
+  int buyersLeft_ = 0;  // the grid of buyers' windows
   bool started_ = false;
   uint32_t startTick_ = 0;
   uint32_t lastSecond_ = 0;
