@@ -18,118 +18,25 @@
 #include "chatclient/win32/win32_chat_client.h"
 #include "chatclient/win32/win32_clock.h"
 #include "chatclient/win32/win32_waiter.h"
+#include "chatsim_process.h"
 #include "relay/relay_engine.h"
 #include "settings/setup_ini.h"
 
 namespace ssz {
 namespace {
 
+using e2e::HasLine;
+using e2e::Joined;
+using e2e::kSeller;
+using e2e::Simulator;
 using win32test::TempPath;
-using win32test::TestFolder;
 using win32test::TimerWindow;
-using win32test::Wide;
 
-constexpr char16_t kSeller[] = u"好运小店";
 constexpr char16_t kTestMessage[] =
     u"亲，欢迎您使用《随身掌柜》，当您手机收到本消息，说明程序正稳定运行中！"
     u"亲可以安心外出了，有客户到访我会第一时间通知您！如果木有收到本消息，请参照帮助进行设置检查！"
     u"如需改价请回复【改价改价】";
 constexpr DWORD kStepDeadlineMs = 60000;
-
-std::vector<Text> ReadLines(const std::wstring& path) {
-  std::ifstream in(path.c_str(), std::ios::binary);
-  std::vector<Text> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(FromUtf8(line));
-  return lines;
-}
-
-bool HasLine(const std::vector<Text>& lines, TextView line) {
-  for (const Text& l : lines) {
-    if (l == line) return true;
-  }
-  return false;
-}
-
-std::string Joined(const std::vector<Text>& lines) {
-  std::string out;
-  for (const Text& l : lines) out += "  " + ToUtf8(l) + "\n";
-  return out;
-}
-
-// chatsim.exe with an empty scene, its logs and commands in `folder`; quit at the end.
-class Simulator {
- public:
-  explicit Simulator(const std::wstring& folder)
-      : commands_(folder + L"\\commands.txt"),
-        phoneLog_(folder + L"\\phone.log"),
-        chatLog_(folder + L"\\chat.log") {
-    const std::wstring scene = folder + L"\\e2e.scene";
-    std::ofstream(scene.c_str(), std::ios::binary) << "seller " << ToUtf8(kSeller) << "\n";
-    std::wstring exe = TestFolder() + Wide(FromUtf8(SSZ_CHATSIM_FROM_TESTS));
-    for (wchar_t& c : exe) {
-      if (c == L'/') c = L'\\';
-    }
-    std::wstring command = L"\"" + exe + L"\" --scene \"" + scene + L"\" --commands \"" +
-                           commands_ + L"\" --phone-log \"" + phoneLog_ + L"\" --chat-log \"" +
-                           chatLog_ + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info)) {
-      ADD_FAILURE() << "chatsim.exe did not start (" << GetLastError()
-                    << "): " << ToUtf8(Text(exe.begin(), exe.end()));
-      return;
-    }
-    process_.reset(info.hProcess);
-    CloseHandle(info.hThread);
-    // Ready once the relay conversation is there.
-    const std::wstring relayTitle = Wide(Text(u"接线专员 - ") + kSeller);
-    Win32Waiter waiter;
-    const DWORD start = GetTickCount();
-    while (!FindWindowW(L"StandardFrame", relayTitle.c_str()) && GetTickCount() - start < 30000) {
-      waiter.WaitMs(50);
-    }
-    ready_ = FindWindowW(L"StandardFrame", relayTitle.c_str()) != nullptr;
-    EXPECT_TRUE(ready_) << "the simulator's relay conversation did not appear";
-  }
-
-  ~Simulator() {
-    if (!process_) return;
-    Command(u"quit");
-    // Messages keep running meanwhile: the simulator's windows may send some to ours as
-    // they go.
-    Win32Waiter waiter;
-    const DWORD start = GetTickCount();
-    while (WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0 &&
-           GetTickCount() - start < 15000) {
-      waiter.WaitMs(50);
-    }
-    if (WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0) {
-      ADD_FAILURE() << "the simulator did not quit";
-      TerminateProcess(process_.get(), 1);
-    }
-  }
-
-  bool ready() const { return ready_; }
-
-  // A buyer's or the phone's action, in the scene's words ("buyer_a: 你好", "phone: ...").
-  void Command(TextView line) {
-    std::ofstream(commands_.c_str(), std::ios::binary | std::ios::app) << ToUtf8(line) << "\n";
-  }
-  // "<account>\t<text>" per delivery to the phone.
-  std::vector<Text> PhoneLines() const { return ReadLines(phoneLog_); }
-  // "<conversation>\t<writer>\t<text>" per message.
-  std::vector<Text> ChatLines() const { return ReadLines(chatLog_); }
-  bool HasChat(TextView conversation, TextView writer, TextView text) const {
-    return HasLine(ChatLines(), Text(conversation) + u"\t" + Text(writer) + u"\t" + Text(text));
-  }
-
- private:
-  std::wstring commands_, phoneLog_, chatLog_;
-  UniqueHandle process_;
-  bool ready_ = false;
-};
 
 class Host : public RelayHost {
  public:

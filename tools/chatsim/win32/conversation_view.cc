@@ -29,7 +29,10 @@ HWND Edit(HWND parent, int id, DWORD style, HFONT font) {
 ConversationView::ConversationView(FakeChatWindows& windows, ChatWorld& world, WindowHandle handle,
                                    Text partner)
     : windows_(windows), world_(world), handle_(handle), partner_(std::move(partner)) {
-  c_ = windows.CreateConversation(world.Title(handle));
+  // Made without a title, which it gets once its windows and history are all there: the
+  // relay passes over untitled frames, so it never reads a conversation half made (Wine
+  // can answer other processes' messages while windows are being created).
+  c_ = windows.CreateConversation(u"");
   if (!c_.frame || c_.panes.empty() || c_.inputBoxes.empty()) return;
   pane_ = c_.panes.front();
   SetWindowLongPtrW(c_.frame, GWL_STYLE, GetWindowLongPtrW(c_.frame, GWL_STYLE) | WS_CLIPCHILDREN);
@@ -57,6 +60,8 @@ ConversationView::ConversationView(FakeChatWindows& windows, ChatWorld& world, W
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   Layout();
   Refresh();
+  const Text title = world.Title(handle);
+  SetWindowTextW(c_.frame, reinterpret_cast<const wchar_t*>(title.c_str()));
 }
 
 ConversationView::~ConversationView() {
