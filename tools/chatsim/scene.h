@@ -14,7 +14,8 @@
 // the seller's side writes them into buyer_a's conversation), then does its action after
 // the delay; it fires once. "{id}" stands for the number in brackets at the start of the
 // text that triggered it ("[1001]buyer_a:..." gives 1001). "relay opens" and "relay closes"
-// open and close the relay conversation, which is open from the start.
+// open and close the relay conversation, which is open from the start; "quit" ends the
+// simulator.
 #pragma once
 
 #include <cstdint>
