@@ -80,7 +80,7 @@ void CarryOut(RelayContext& ctx, TextView command) {
 
 void HandleOperatorCommands(RelayContext& ctx) {
   LoopState& state = ctx.state;
-  const Text tail = ctx.seams.chat.ReadTranscript(state.operatorHandle, state.sellerAccount);
+  const Text tail = ctx.seams.chat.ReadTranscript(state.operatorHandle, kRelayReadStop);
   const LocalTime readAt = ctx.Now();
   const auto entries = TranscriptEntries(tail);
   for (TextView entry : entries) state.seenLines.Touch(entry, readAt);

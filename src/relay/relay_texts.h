@@ -21,6 +21,10 @@ inline constexpr TextView kStatusPhraseSent = u" 转发自设短语给旺旺";
 inline constexpr TextView kStatusReplySent = u" 转发信息给旺旺";
 
 // The test message of the first pass (the RouteTag follows it directly).
+// The relay conversation is read back to this run's test message, not to the seller's newest
+// line: a reply that arrives while a text for the phone is being typed stands above that
+// text, and a read that stopped at the seller's line would never see it.
+inline constexpr TextView kRelayReadStop = u"亲，欢迎您使用《随身掌柜》";
 inline constexpr TextView kTestMessage =
     u"亲，欢迎您使用《随身掌柜》，当您手机收到本消息，说明程序正稳定运行中！"
     u"亲可以安心外出了，有客户到访我会第一时间通知您！如果木有收到本消息，请参照帮助进行设置检查！"

@@ -1,6 +1,8 @@
 // What the seller writes on the phone: replies, phrases and the remote shutdown.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "relay/operator_commands.h"
 #include "relay_fixture.h"
 
@@ -54,6 +56,35 @@ TEST_F(OperatorScenario, RepliesWithoutAUsableNumberGoToTheBuyerServedLast) {
   const auto lines = StatusTexts();
   EXPECT_THAT(std::vector<Text>(lines.end() - 3, lines.end()),
               ElementsAre(u" 转发自设短语给旺旺", u" 转发信息给旺旺", u" 转发自设短语给旺旺"));
+}
+
+TEST_F(OperatorScenario, AReplyThatArrivesWhileAForwardIsTypedIsStillCarriedOut) {
+  // Both buyers write at once, so one pass types their two forwards one after the other;
+  // the phone answers the first while the second is still in the relay's input box.
+  On(12, 0, 10, [this] {
+    world.BuyerWrites(u"buyer_a", u"有货吗");
+    world.BuyerWrites(u"buyer_b", u"b?");
+  });
+  bool answered = false;
+  world.OnPhoneReceives([this, &answered](const Text& text) {
+    if (answered || text.rfind(u"[1001]", 0) != 0) return;
+    answered = true;
+    time.After(300, [this] { world.PhoneAnswers(u"1001 有的"); });
+  });
+  ForwardUntil(12, 1, 0);
+
+  // The reply stands above the second forward in the relay conversation...
+  std::vector<Text> relayTexts;
+  for (const ChatMessage& m : world.Messages(ChatWorld::kRelayAccount))
+    relayTexts.push_back(m.text);
+  const auto reply = std::find(relayTexts.begin(), relayTexts.end(), u"1001 有的");
+  const auto second = std::find_if(relayTexts.begin(), relayTexts.end(),
+                                   [](const Text& t) { return t.rfind(u"[1002]", 0) == 0; });
+  ASSERT_NE(reply, relayTexts.end());
+  ASSERT_NE(second, relayTexts.end());
+  EXPECT_LT(reply, second);
+  // ...and still reaches its buyer, once.
+  EXPECT_THAT(world.SellerTexts(u"buyer_a"), ElementsAre(u"有的"));
 }
 
 TEST_F(OperatorScenario, RepliesBeforeAnyBuyerWasServedAreDropped) {
