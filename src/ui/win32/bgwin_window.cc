@@ -658,10 +658,13 @@ void BgwinWindow::PaintMenuCaptions(HDC dc) {
 }
 
 void BgwinWindow::PaintRunningPage(HDC dc) {
-  if (status_) {
+  // The animation repaints its line 20 times a second: leave the log, which can hold
+  // hundreds of word-wrapped lines, alone unless its own area is being repainted.
+  const RECT statusRect = PxRect(kLabelmsgRect);
+  if (status_ && RectVisible(dc, &statusRect)) {
     Selected font(dc, Font(LabelFont{FontFace::kSong, 90, false}));
     SetTextColor(dc, RGB(255, 255, 255));
-    DrawTextAt(dc, status_->text(), PxRect(kLabelmsgRect), DT_WORDBREAK | DT_EDITCONTROL);
+    DrawTextAt(dc, status_->text(), statusRect, DT_WORDBREAK | DT_EDITCONTROL);
   }
   if (model_) {
     Selected font(dc, Font(LabelFont{FontFace::kHei, 105, true}));
