@@ -82,9 +82,7 @@ TEST(IniSettingsFile, TellsTheSellerOncePerRunWhenTheFileCannotBeWritten) {
   const auto folder = FreshFolder("unwritable");
   // A folder where the file should be: every write fails.
   std::filesystem::create_directories(folder / "setup.ini");
-  auto settings = OpenSetupIni(PathText(folder));
-  auto* ini = dynamic_cast<IniSettingsFile*>(settings.get());
-  ASSERT_NE(ini, nullptr);
+  auto ini = OpenSetupIni(PathText(folder));
   int told = 0;
   ini->OnFirstWriteFailure([&] { ++told; });
   EXPECT_FALSE(ini->Write(u"QQ", u"1"));

@@ -7,7 +7,7 @@
 
 namespace ssz {
 
-std::unique_ptr<SettingsFile> OpenSetupIni(TextView programFolder) {
+std::unique_ptr<IniSettingsFile> OpenSetupIni(TextView programFolder) {
   return std::make_unique<IniSettingsFile>(
       std::make_unique<PortableProfile>(),
       Text(programFolder) + Text(kFolderSeparator) + u"setup.ini");

@@ -6,7 +6,7 @@
 
 namespace ssz {
 
-std::unique_ptr<SettingsFile> OpenSetupIni(TextView programFolder) {
+std::unique_ptr<IniSettingsFile> OpenSetupIni(TextView programFolder) {
   return std::make_unique<IniSettingsFile>(std::make_unique<Win32Profile>(),
                                            Text(programFolder) + u"\\setup.ini");
 }
