@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/memory_seams.h"
 #include "base/clock.h"
-#include "settings/settings_file.h"
-#include "settings/text_files.h"
 #include "ui/bgwin_shell.h"
 
 namespace ssz::testing {
@@ -33,36 +32,8 @@ class FakeClock : public Clock {
   LocalTime now{2026, 12, 12, 9, 5, 0};
 };
 
-// setup.ini in memory; every read and write is recorded as "R key" / "W key=value".
-class FakeSettings : public SettingsFile {
- public:
-  Text Read(TextView key) override {
-    log.push_back("R " + ToUtf8(key));
-    auto it = values.find(Text(key));
-    return it == values.end() ? Text() : it->second;
-  }
-  bool Write(TextView key, TextView value) override {
-    log.push_back("W " + ToUtf8(key) + "=" + ToUtf8(value));
-    values[Text(key)] = Text(value);
-    return true;
-  }
-  std::map<Text, Text> values;
-  std::vector<std::string> log;
-};
-
-class FakeTextFiles : public TextFiles {
- public:
-  std::optional<Text> ReadAll(TextView name) override {
-    auto it = files.find(Text(name));
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  bool AppendLine(TextView name, TextView line) override {
-    files[Text(name)] += Text(line) + u"\r\n";
-    return true;
-  }
-  std::map<Text, Text> files;
-};
+using FakeSettings = MemorySettings;
+using FakeTextFiles = MemoryTextFiles;
 
 // Records what the model asks of the window, one readable line per call.
 class FakeShell : public BgwinShell {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "../support/memory_seams.h"
 #include "chatworld/chat_world.h"
 #include "chatworld/virtual_time.h"
 #include "chatworld/world_chat_client.h"
@@ -17,32 +18,8 @@
 
 namespace ssz {
 
-class MemorySettings : public SettingsFile {
- public:
-  Text Read(TextView key) override {
-    const auto it = values.find(Text(key));
-    return it == values.end() ? Text() : it->second;
-  }
-  bool Write(TextView key, TextView value) override {
-    values[Text(key)] = Text(value);
-    return true;
-  }
-  std::map<Text, Text> values;
-};
-
-class MemoryFiles : public TextFiles {
- public:
-  std::optional<Text> ReadAll(TextView name) override {
-    const auto it = files.find(Text(name));
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  bool AppendLine(TextView name, TextView line) override {
-    files[Text(name)] += Text(line) + u"\r\n";
-    return true;
-  }
-  std::map<Text, Text> files;
-};
+using testing::MemorySettings;
+using MemoryFiles = testing::MemoryTextFiles;
 
 class RecordingHost : public RelayHost {
  public:

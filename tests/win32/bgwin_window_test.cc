@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "../support/memory_seams.h"
 #include "chatclient/win32/win32_waiter.h"
 #include "relay/status_log.h"
 #include "ui/bgwin_model.h"
@@ -15,24 +16,7 @@ namespace ssz {
 namespace {
 
 // setup.ini and the books in memory: the window's own behaviour is under test here.
-class MemorySettings : public SettingsFile {
- public:
-  Text Read(TextView key) override {
-    auto it = values.find(Text(key));
-    return it == values.end() ? Text() : it->second;
-  }
-  bool Write(TextView key, TextView value) override {
-    values[Text(key)] = Text(value);
-    return true;
-  }
-  std::map<Text, Text> values;
-};
-
-class NoFiles : public TextFiles {
- public:
-  std::optional<Text> ReadAll(TextView) override { return std::nullopt; }
-  bool AppendLine(TextView, TextView) override { return false; }
-};
+using testing::MemorySettings;
 
 class BgwinWindowTest : public ::testing::Test {
  protected:
@@ -60,7 +44,7 @@ class BgwinWindowTest : public ::testing::Test {
   Win32Waiter waiter;
   win32test::FixedClock clock{LocalTime{2026, 12, 12, 9, 5, 0}};
   MemorySettings ini;
-  NoFiles files;
+  testing::MemoryTextFiles files;
   StatusLog status{clock};
   BgwinWindow window{GetModuleHandleW(nullptr), L"."};
   BgwinModel model{window, waiter, clock, ini};
