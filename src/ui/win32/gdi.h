@@ -1,69 +1,12 @@
-// Move-only owners of GDI objects and device contexts, and skin pictures as bitmaps.
+// Skin pictures as GDI bitmaps and icons.
 #pragma once
 
 #include <windows.h>
 
-#include <utility>
-
+#include "base/win32/gdi_objects.h"
 #include "ui/skin/canvas.h"
 
 namespace ssz {
-
-// Owns a GDI object (bitmap, font, brush, region) and deletes it.
-template <class T>
-class GdiObject {
- public:
-  GdiObject() = default;
-  explicit GdiObject(T h) : h_(h) {}
-  GdiObject(GdiObject&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
-  GdiObject& operator=(GdiObject&& o) noexcept {
-    if (this != &o) {
-      Reset();
-      h_ = std::exchange(o.h_, nullptr);
-    }
-    return *this;
-  }
-  ~GdiObject() { Reset(); }
-  T get() const { return h_; }
-  explicit operator bool() const { return h_ != nullptr; }
-  void Reset() {
-    if (h_) DeleteObject(h_);
-    h_ = nullptr;
-  }
-
- private:
-  T h_ = nullptr;
-};
-
-// A memory device context compatible with `dc`.
-class MemoryDc {
- public:
-  explicit MemoryDc(HDC dc) : dc_(CreateCompatibleDC(dc)) {}
-  ~MemoryDc() {
-    if (dc_) DeleteDC(dc_);
-  }
-  MemoryDc(const MemoryDc&) = delete;
-  MemoryDc& operator=(const MemoryDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-};
-
-// Selects an object into a DC for the lifetime of this guard.
-class Selected {
- public:
-  Selected(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-  ~Selected() {
-    if (old_ && old_ != HGDI_ERROR) SelectObject(dc_, old_);
-  }
-  Selected(const Selected&) = delete;
-  Selected& operator=(const Selected&) = delete;
-
- private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
 
 // A premultiplied 32-bit top-down DIB section holding the canvas's pixels.
 GdiObject<HBITMAP> BitmapOf(const skin::Canvas& canvas);

@@ -1,55 +1,16 @@
-// Small owners of GDI objects and the simulator's look: fonts, colours, a back buffer.
+// The simulator's look: fonts, colours, a back buffer.
 #pragma once
 
 #include <windows.h>
 
-#include <utility>
-
 #include "base/text.h"
+#include "base/win32/gdi_objects.h"
 
 namespace ssz {
-
-// A GDI object (font, brush, pen, bitmap) deleted once, when the owner goes.
-template <class T>
-class GdiObject {
- public:
-  GdiObject() = default;
-  explicit GdiObject(T object) : object_(object) {}
-  GdiObject(GdiObject&& o) noexcept : object_(std::exchange(o.object_, nullptr)) {}
-  GdiObject& operator=(GdiObject&& o) noexcept {
-    if (this != &o) {
-      reset();
-      object_ = std::exchange(o.object_, nullptr);
-    }
-    return *this;
-  }
-  ~GdiObject() { reset(); }
-  T get() const { return object_; }
-  void reset() {
-    if (object_) DeleteObject(object_);
-    object_ = nullptr;
-  }
-
- private:
-  T object_ = nullptr;
-};
 
 using Font = GdiObject<HFONT>;
 using Brush = GdiObject<HBRUSH>;
 using Pen = GdiObject<HPEN>;
-
-// Selects an object into a device context for the scope.
-class Selected {
- public:
-  Selected(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-  ~Selected() { SelectObject(dc_, old_); }
-  Selected(const Selected&) = delete;
-  Selected& operator=(const Selected&) = delete;
-
- private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
 
 // Paints a window's client area through an off-screen bitmap, so redrawing does not
 // flicker: draw on dc(), the result is copied to the window when the object goes.
