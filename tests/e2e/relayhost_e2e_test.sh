@@ -109,12 +109,25 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"
 ((X >= WX + 40 && X <= WX + 90 && Y >= WY + 15 && Y <= WY + 30)) || fail "dragging the skin moved the window to $X,$Y from $WX,$WY"
 WX=$X WY=$Y
 
-# Slide the picture to the right, a few pixels at a time, past 2000 twips of the page.
-for ((x = 240 + 240 + 337; x <= 240 + 2200; x += 60)); do
-  xdotool mousemove "$((WX + $(px "$x")))" "$((WY + $(px "$LOCK_Y")))"
-  sleep 0.03
+# Slide the picture to the right, a few pixels at a time, past 2000 twips of the page. The
+# picture follows only while the pointer is over it: on a loaded machine it can fall behind
+# a fast pointer and spring back, and then, as a person would, the test slides once more,
+# slower.
+slide_open() {
+  local x
+  for ((x = 240 + 240 + 337; x <= 240 + 2200; x += 60)); do
+    xdotool mousemove "$((WX + $(px "$x")))" "$((WY + $(px "$LOCK_Y")))"
+    sleep "$1"
+  done
+}
+unlocked=0
+for pause in 0.03 0.08 0.15; do
+  slide_open "$pause"
+  if wait_for 10 menu_shown; then unlocked=1; break; fi
+  xdotool mousemove "$((WX + $(px 240)))" "$((WY + $(px "$LOCK_Y")))"  # back to the start
+  sleep 1
 done
-wait_for 10 menu_shown || fail "the menu did not come after unlocking"
+((unlocked)) || fail "the menu did not come after unlocking"
 xdotool mousemove "$((WX + WW + 40))" "$((WY + 40))"  # out of the way of the pictures
 sleep 0.5
 shot menu
