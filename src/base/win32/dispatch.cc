@@ -1,5 +1,8 @@
 #include "base/win32/dispatch.h"
 
+#include <cwchar>
+#include <string>
+
 namespace ssz {
 
 Variant GetDispatchProperty(IDispatch* object, const wchar_t* name) {
@@ -29,6 +32,41 @@ std::optional<Text> GetTextProperty(IDispatch* object, const wchar_t* name) {
   const BSTR text = (*value).bstrVal;
   if (!text) return Text();
   return Text(reinterpret_cast<const char16_t*>(text), SysStringLen(text));
+}
+
+namespace {
+
+// A REG_SZ value of HKEY_CLASSES_ROOT\`key`; empty when missing.
+std::wstring ClassesRootText(const std::wstring& key, const wchar_t* value) {
+  wchar_t text[128];
+  DWORD size = sizeof text;
+  if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), value, RRF_RT_REG_SZ, nullptr, text, &size) !=
+      ERROR_SUCCESS) {
+    return {};
+  }
+  return text;
+}
+
+}  // namespace
+
+ComPtr<ITypeLib> LoadInterfaceTypeLib(REFIID iid) {
+  wchar_t iidText[40];
+  if (!StringFromGUID2(iid, iidText, 40)) return {};
+  const std::wstring key = std::wstring(L"Interface\\") + iidText + L"\\TypeLib";
+  std::wstring libText = ClassesRootText(key, nullptr);
+  GUID lib;
+  if (libText.empty() || FAILED(CLSIDFromString(libText.data(), &lib))) return {};
+  unsigned major = 0, minor = 0;
+  // The version is "major.minor" in hexadecimal.
+  if (std::swscanf(ClassesRootText(key, L"Version").c_str(), L"%x.%x", &major, &minor) < 1) {
+    return {};
+  }
+  ComPtr<ITypeLib> loaded;
+  if (FAILED(LoadRegTypeLib(lib, static_cast<WORD>(major), static_cast<WORD>(minor),
+                            LOCALE_NEUTRAL, loaded.put()))) {
+    return {};
+  }
+  return loaded;
 }
 
 }  // namespace ssz

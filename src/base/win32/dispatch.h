@@ -20,4 +20,10 @@ ComPtr<IDispatch> GetObjectProperty(IDispatch* object, const wchar_t* name);
 // The property as a text (converted when it is another simple type); none on failure.
 std::optional<Text> GetTextProperty(IDispatch* object, const wchar_t* name);
 
+// The type library that describes the interface `iid` (the registry's
+// Interface\{iid}\TypeLib), loaded; none when it is not registered or does not load.
+// Holding it keeps it loaded: the typelib marshaller otherwise loads and parses the whole
+// library again for every proxy of that interface.
+ComPtr<ITypeLib> LoadInterfaceTypeLib(REFIID iid);
+
 }  // namespace ssz

@@ -39,6 +39,9 @@ class Win32ChatClient : public ChatClient {
 
  private:
   ComInit com_;
+  // Kept loaded for the client's life, so a document's proxy is not built from a freshly
+  // parsed library on every read (under Wine, ~90 ms of processor time each time).
+  ComPtr<ITypeLib> documentTypeLib_;
   const Clock& clock_;
   Waiter& waiter_;
 };

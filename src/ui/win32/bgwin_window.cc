@@ -561,14 +561,23 @@ void BgwinWindow::PaintPage(int page, HDC dc) {
   const int shared = ((page >= kWizardFirstPage && page <= kWizardLastPage) || page == kPhrasePage)
                          ? kWizardFirstPage
                          : page;
+  // Only what lies in the part being repainted is drawn: the animation repaints one line
+  // 20 times a second, and text drawn outside the clip still costs its layout.
+  RECT clip{};
+  if (GetClipBox(dc, &clip) == NULLREGION) return;
   if (pictures_[shared]) {
     MemoryDc memory(dc);
     Selected picture(memory.get(), pictures_[shared].get());
-    BitBlt(dc, 0, 0, Px(kPageWidth), Px(kPageHeight), memory.get(), 0, 0, SRCCOPY);
+    BitBlt(dc, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, memory.get(),
+           clip.left, clip.top, SRCCOPY);
   }
   SetBkMode(dc, TRANSPARENT);
-  for (const PageLabel& label : PageLabels())
-    if (label.page == page) PaintLabel(dc, label);
+  for (const PageLabel& label : PageLabels()) {
+    if (label.page != page) continue;
+    RECT bounds = PxRect(LabelBounds(label));
+    InflateRect(&bounds, Px(120), Px(120));  // glyphs may reach past their box
+    if (RectVisible(dc, &bounds)) PaintLabel(dc, label);
+  }
   if (page == kLockPage) PaintLockPage(dc);
   if (page == kMenuPage) PaintMenuCaptions(dc);
   if (page == kRunningPage) PaintRunningPage(dc);
