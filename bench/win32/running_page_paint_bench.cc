@@ -5,6 +5,8 @@
 // The seller's window shows this page for hours while it forwards, so it is most of the
 // program's idle load there.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 
 #include <cstdio>
 
@@ -27,6 +29,13 @@ double ProcessorMs() {
     return ((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4;
   };
   return ms(kernel) + ms(user);
+}
+
+double WorkingSetKib() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.WorkingSetSize / 1024.0;
 }
 
 }  // namespace
@@ -52,12 +61,21 @@ int main() {
   waiter.WaitMs(500);
 
   constexpr int kPaints = 2000;
+  const double kib0 = WorkingSetKib();
   const double paint0 = ProcessorMs();
   for (int i = 0; i < kPaints; ++i) {
     window.Changed(ssz::BgwinArea::kAnimation);
     RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   }
   const double perPaint = (ProcessorMs() - paint0) / kPaints;
+  const double kibPerPaint = (WorkingSetKib() - kib0) / kPaints;
+  const double kib1 = WorkingSetKib();
+  for (int i = 0; i < 500; ++i) {
+    status.Add(u"窗口【1002】阿杰：这个保温杯能便宜点吗？可以改价不");
+    window.Changed(ssz::BgwinArea::kStatus);
+    RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+  const double kibPerStatus = (WorkingSetKib() - kib1) / 500;
 
   const DWORD wall0 = GetTickCount();
   const double running0 = ProcessorMs();
@@ -72,7 +90,9 @@ int main() {
   const double waitsPercent = 100 * (ProcessorMs() - waitsCpu0) / (GetTickCount() - waits0);
 
   const bool met = percent < kTargetPercent;
-  std::printf("one repaint of the animation's line: %.3f ms of processor time\n", perPaint);
+  std::printf("one repaint of the animation's line: %.3f ms of processor time, %+.3f KiB\n",
+              perPaint, kibPerPaint);
+  std::printf("one status line added and shown: %+.3f KiB\n", kibPerStatus);
   std::printf("the running animation: %.2f%% of a processor over %.0f ms (target: under %.1f%% "
               "for the whole program) %s\n",
               percent, wallMs, kTargetPercent, met ? "met" : "MISSED");

@@ -69,4 +69,15 @@ ComPtr<ITypeLib> LoadInterfaceTypeLib(REFIID iid) {
   return loaded;
 }
 
+void DisableBstrCache() {
+  HMODULE automation = GetModuleHandleW(L"oleaut32.dll");
+  if (!automation) return;
+  // Exported by name but declared in no header.
+  using Switch = void(WINAPI*)();
+  if (auto noCache = reinterpret_cast<Switch>(
+          reinterpret_cast<void*>(GetProcAddress(automation, "SetOaNoCache")))) {
+    noCache();
+  }
+}
+
 }  // namespace ssz

@@ -26,4 +26,10 @@ std::optional<Text> GetTextProperty(IDispatch* object, const wchar_t* name);
 // library again for every proxy of that interface.
 ComPtr<ITypeLib> LoadInterfaceTypeLib(REFIID iid);
 
+// Freed BSTRs go back to the heap at once instead of into the automation library's cache of
+// freed strings, which keeps strings of every size it has seen: reading a history that grows
+// by a line every few seconds would otherwise keep a copy of nearly every read.
+// Process-wide; when the library lacks the switch, nothing changes.
+void DisableBstrCache();
+
 }  // namespace ssz

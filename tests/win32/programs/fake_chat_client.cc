@@ -1,11 +1,12 @@
 // A chat client conversation in a process of its own, for the tests of cross-process access:
 //   fake_chat_client --title T [--history FILE] [--log FILE] [--panes N]
-//                    [--browser-class NAME] [--hang NAME]
+//                    [--browser-class NAME] [--hang NAME] [--grow-ms N]
 // shows one conversation window titled T whose history document shows the UTF-8 text of
 // FILE, records what its input boxes receive and send into the log FILE (see
 // ChatWindowsLog), and ends when its window closes. With --hang, a message kHangMessage
 // posted to the window makes the whole process stop answering: it sets the event
-// "NAME.hanging" and then waits (at most 60 s) for the event "NAME.release".
+// "NAME.hanging" and then waits (at most 60 s) for the event "NAME.release". With
+// --grow-ms, a message is added to the history every N ms, as in a busy conversation.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
@@ -25,6 +26,7 @@ constexpr UINT kHangMessage = WM_APP + 1;
 struct Options {
   std::wstring title, history, log, browserClass = ssz::kBrowserClass, hang;
   int panes = 1;
+  int growMs = 0;
 };
 
 Options ParseArguments() {
@@ -39,6 +41,7 @@ Options ParseArguments() {
     if (name == L"--panes") options.panes = _wtoi(value.c_str());
     if (name == L"--browser-class") options.browserClass = value;
     if (name == L"--hang") options.hang = value;
+    if (name == L"--grow-ms") options.growMs = _wtoi(value.c_str());
   }
   LocalFree(args);
   return options;
@@ -77,11 +80,18 @@ int main() {
   const ssz::FakeConversation conversation = windows.CreateConversation(
       ssz::Text(options.title.begin(), options.title.end()), options.panes);
   log.NameBoxes(conversation);
-  if (!options.history.empty()) {
-    windows.SetHistory(conversation.browser, ReadUtf8File(options.history));
-  }
+  ssz::Text history;
+  if (!options.history.empty()) history = ReadUtf8File(options.history);
+  windows.SetHistory(conversation.browser, history);
+  if (options.growMs > 0) SetTimer(nullptr, 0, static_cast<UINT>(options.growMs), nullptr);
   MSG msg;
+  int grown = 0;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER && msg.hwnd == nullptr) {
+      history += u"\r\nbuyer_a (10:00:00):\r\nmessage " + ssz::FromUtf8(std::to_string(++grown));
+      windows.SetHistory(conversation.browser, history);
+      continue;
+    }
     if (msg.message == kHangMessage && msg.hwnd == conversation.frame) {
       Hang(options.hang);
       continue;
