@@ -4,12 +4,13 @@
 # every 10 s; now and then a question the answer book knows, now and then a closed window),
 # and the phone answering every forwarded message by its number. The resident memory of
 # relayhost's process is sampled every minute; after a 10-minute warm-up it should stay flat.
-#   relayhost_memory_bench.sh BUILD_WIN_DIR [SECONDS]     (default 3600: an hour)
+#   relayhost_memory_bench.sh BUILD_WIN_DIR [SECONDS]
+# SECONDS defaults to $SSZ_MEMORY_BENCH_SECONDS, else 3600 (an hour).
 # Uses the WINEPREFIX of the environment when set (so it can run beside other Wine work),
 # else BUILD_WIN_DIR/wineprefix.
 set -euo pipefail
 WIN=$(cd "$1" && pwd)
-DURATION=${2:-3600}
+DURATION=${2:-${SSZ_MEMORY_BENCH_SECONDS:-3600}}
 WARMUP=600
 ((DURATION > WARMUP)) || WARMUP=$((DURATION / 2))
 # Growth of the resident memory from the end of the warm-up to the end that counts as flat.
