@@ -6,13 +6,13 @@
 // program's idle load there.
 #include <windows.h>
 // After windows.h, which it needs.
-#include <psapi.h>
 
 #include <cstdio>
 
 #include "../../tests/support/memory_seams.h"
 #include "chatclient/win32/win32_clock.h"
 #include "chatclient/win32/win32_waiter.h"
+#include "process_meters.h"
 #include "relay/status_log.h"
 #include "ui/bgwin_layout.h"
 #include "ui/bgwin_model.h"
@@ -21,22 +21,6 @@
 namespace {
 
 constexpr double kTargetPercent = 1.0;
-
-double ProcessorMs() {
-  FILETIME created, exited, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-  auto ms = [](const FILETIME& t) {
-    return ((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4;
-  };
-  return ms(kernel) + ms(user);
-}
-
-double WorkingSetKib() {
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof counters;
-  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-  return counters.WorkingSetSize / 1024.0;
-}
 
 }  // namespace
 
@@ -61,41 +45,43 @@ int main() {
   waiter.WaitMs(500);
 
   constexpr int kPaints = 2000;
-  const double kib0 = WorkingSetKib();
-  const double paint0 = ProcessorMs();
+  const double kib0 = ssz::bench::WorkingSetKib();
+  const double paint0 = ssz::bench::ProcessorMs();
   for (int i = 0; i < kPaints; ++i) {
     window.Changed(ssz::BgwinArea::kAnimation);
     RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   }
-  const double perPaint = (ProcessorMs() - paint0) / kPaints;
-  const double kibPerPaint = (WorkingSetKib() - kib0) / kPaints;
-  const double kib1 = WorkingSetKib();
+  const double perPaint = (ssz::bench::ProcessorMs() - paint0) / kPaints;
+  const double kibPerPaint = (ssz::bench::WorkingSetKib() - kib0) / kPaints;
+  const double kib1 = ssz::bench::WorkingSetKib();
   for (int i = 0; i < 500; ++i) {
     status.Add(u"窗口【1002】阿杰：这个保温杯能便宜点吗？可以改价不");
     window.Changed(ssz::BgwinArea::kStatus);
     RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   }
-  const double kibPerStatus = (WorkingSetKib() - kib1) / 500;
+  const double kibPerStatus = (ssz::bench::WorkingSetKib() - kib1) / 500;
 
   const DWORD wall0 = GetTickCount();
-  const double running0 = ProcessorMs();
+  const double running0 = ssz::bench::ProcessorMs();
   for (int tick = 0; tick < 20; ++tick) model.OnAnimationTick();
   const double wallMs = GetTickCount() - wall0;
-  const double percent = 100 * (ProcessorMs() - running0) / wallMs;
+  const double percent = 100 * (ssz::bench::ProcessorMs() - running0) / wallMs;
 
   // The same 20 wake-ups a second without drawing: the floor of any 20-frame animation.
   const DWORD waits0 = GetTickCount();
-  const double waitsCpu0 = ProcessorMs();
+  const double waitsCpu0 = ssz::bench::ProcessorMs();
   for (int i = 0; i < 200; ++i) waiter.WaitMs(50);
-  const double waitsPercent = 100 * (ProcessorMs() - waitsCpu0) / (GetTickCount() - waits0);
+  const double waitsPercent =
+      100 * (ssz::bench::ProcessorMs() - waitsCpu0) / (GetTickCount() - waits0);
 
   const bool met = percent < kTargetPercent;
   std::printf("one repaint of the animation's line: %.3f ms of processor time, %+.3f KiB\n",
               perPaint, kibPerPaint);
   std::printf("one status line added and shown: %+.3f KiB\n", kibPerStatus);
-  std::printf("the running animation: %.2f%% of a processor over %.0f ms (target: under %.1f%% "
-              "for the whole program) %s\n",
-              percent, wallMs, kTargetPercent, met ? "met" : "MISSED");
+  std::printf(
+      "the running animation: %.2f%% of a processor over %.0f ms (target: under %.1f%% "
+      "for the whole program) %s\n",
+      percent, wallMs, kTargetPercent, met ? "met" : "MISSED");
   std::printf("  of which waking 20 times a second (WaitMs(50) alone): %.2f%%\n", waitsPercent);
   return met ? 0 : 1;
 }

@@ -10,19 +10,11 @@
 
 #include "base/wait_loop.h"
 #include "chatclient/win32/win32_waiter.h"
+#include "process_meters.h"
 
 namespace {
 
 constexpr double kTargetPercent = 0.5;
-
-double ProcessorSeconds() {
-  FILETIME created, exited, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-  auto seconds = [](const FILETIME& t) {
-    return ((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
-  };
-  return seconds(kernel) + seconds(user);
-}
 
 double WallSeconds() {
   LARGE_INTEGER now, frequency;
@@ -39,9 +31,9 @@ struct Load {
 // Processor time and wall time of `wait`.
 template <class Wait>
 Load Measure(Wait&& wait) {
-  const double cpu0 = ProcessorSeconds(), wall0 = WallSeconds();
+  const double cpu0 = ssz::bench::ProcessorMs(), wall0 = WallSeconds();
   wait();
-  return {1000 * (ProcessorSeconds() - cpu0), 1000 * (WallSeconds() - wall0)};
+  return {ssz::bench::ProcessorMs() - cpu0, 1000 * (WallSeconds() - wall0)};
 }
 
 }  // namespace

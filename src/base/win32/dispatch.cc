@@ -62,8 +62,8 @@ ComPtr<ITypeLib> LoadInterfaceTypeLib(REFIID iid) {
     return {};
   }
   ComPtr<ITypeLib> loaded;
-  if (FAILED(LoadRegTypeLib(lib, static_cast<WORD>(major), static_cast<WORD>(minor),
-                            LOCALE_NEUTRAL, loaded.put()))) {
+  if (FAILED(LoadRegTypeLib(lib, static_cast<WORD>(major), static_cast<WORD>(minor), LOCALE_NEUTRAL,
+                            loaded.put()))) {
     return {};
   }
   return loaded;
