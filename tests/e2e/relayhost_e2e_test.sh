@@ -23,7 +23,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; [ -n "$SHOTS" ] && import -window root "$SHOTS/failure.png" 2>/dev/null; exit 1; }
+# A failure leaves a picture of the screen: in SHOTS, else in the build folder's Testing/.
+fail() {
+  local picture=${SHOTS:-$WIN/Testing}/relayhost_e2e_failure.png
+  echo "FAIL: $*" >&2
+  mkdir -p "$(dirname "$picture")" && import -window root "$picture" 2>/dev/null &&
+    echo "the screen at the failure: $picture" >&2
+  exit 1
+}
 px() { echo $(( ($1 * DPI + 720) / 1440 )); }
 
 # Pixel (in window pixels) -> "R G B" of the screen.
@@ -95,7 +102,8 @@ sleep 0.5
 xdotool mouseup 1
 sleep 0.5
 # Wine under Xvfb, with no window manager, now and then misses the release that ends the
-# move: when the window still follows the pointer, one more click ends it.
+# move: when the window still follows the pointer, one more click ends it, as it would for a
+# person.
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 MX=$X
 xdotool mousemove_relative 6 0

@@ -107,6 +107,30 @@ TEST_F(BgwinWindowTest, PageWindowsFollowThePageModelThroughASlide) {
   EXPECT_NE(atLeft, pages[kMenuPage]);
 }
 
+// A press on the skin runs the system's move loop until the button's release. When that
+// release goes missing, the seller's next click must end the move, not start another inside it.
+TEST_F(BgwinWindowTest, AClickDuringAMoveEndsTheMove) {
+  window.Show();
+  HWND w = window.hwnd();
+  RECT r{};
+  GetWindowRect(w, &r);
+  const LPARAM skin = MAKELPARAM((r.right - r.left) / 2, 12);
+  const LPARAM marker = MAKELPARAM(1, 1);
+  // What the move loop will read: the click's press and release, then a release kept as a
+  // marker of what the loop left unread.
+  PostMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, skin);
+  PostMessageW(w, WM_LBUTTONUP, 0, skin);
+  PostMessageW(w, WM_LBUTTONUP, 0, marker);
+  SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, skin);
+
+  MSG msg{};
+  EXPECT_FALSE(PeekMessageW(&msg, w, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE))
+      << "the move loop did not run";
+  ASSERT_TRUE(PeekMessageW(&msg, w, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE))
+      << "the click started a second move, which read the next release";
+  EXPECT_EQ(msg.lParam, marker);
+}
+
 TEST_F(BgwinWindowTest, SoundsWithoutTheirFilesReturnAtOnce) {
   const DWORD start = GetTickCount();
   window.PlaySound(u"sound/none_such.mp3");

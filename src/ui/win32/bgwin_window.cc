@@ -422,6 +422,11 @@ LRESULT BgwinWindow::OnMain(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
       }
       // A press on the skin moves the window with the pointer until the button is released.
+      // The system's move loop hands other presses back to this window; when a release went
+      // missing and the seller clicks to end the move, that click must not start a second
+      // move nested in the first, or the window would keep following the pointer.
+      ReentryGuard moving(moving_);
+      if (!moving.entered()) return 0;
       ReleaseCapture();
       SendMessageW(hwnd_, WM_SYSCOMMAND, 0xF012, 0);
       return 0;
