@@ -101,18 +101,14 @@ done
 sleep 0.5
 xdotool mouseup 1
 sleep 0.5
-# Wine under Xvfb, with no window manager, now and then misses the release that ends the
-# move: when the window still follows the pointer, one more click ends it, as it would for a
-# person.
+# The release ends the move even when it comes while the clock's tick is waiting: the window
+# stays where it was left when the pointer moves on.
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 MX=$X
 xdotool mousemove_relative 6 0
 sleep 0.4
 eval "$(xdotool getwindowgeometry --shell "$WID")"
-if ((X != MX)); then
-  xdotool click 1
-  sleep 0.4
-fi
+((X == MX)) || fail "the window still follows the pointer after the button's release"
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 ((X >= WX + 40 && X <= WX + 90 && Y >= WY + 15 && Y <= WY + 30)) || fail "dragging the skin moved the window to $X,$Y from $WX,$WY"
 WX=$X WY=$Y

@@ -107,28 +107,60 @@ TEST_F(BgwinWindowTest, PageWindowsFollowThePageModelThroughASlide) {
   EXPECT_NE(atLeft, pages[kMenuPage]);
 }
 
-// A press on the skin runs the system's move loop until the button's release. When that
-// release goes missing, the seller's next click must end the move, not start another inside it.
-TEST_F(BgwinWindowTest, AClickDuringAMoveEndsTheMove) {
-  window.Show();
+// A press on the skin runs the system's move loop until the button's release.
+class BgwinMoveTest : public BgwinWindowTest {
+ protected:
+  void SetUp() override {
+    BgwinWindowTest::SetUp();
+    window.Show();
+    RECT r{};
+    GetWindowRect(window.hwnd(), &r);
+    skin = MAKELPARAM((r.right - r.left) / 2, 12);
+  }
+  // Presses the skin; the move loop then reads what the test queued before.
+  void PressSkin() { SendMessageW(window.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, skin); }
+
+  LPARAM skin = 0;
+  static constexpr LPARAM kMarker = MAKELPARAM(1, 1);
+};
+
+// When the release went missing, the seller's next click must end the move, not start another
+// inside it.
+TEST_F(BgwinMoveTest, AClickDuringAMoveEndsTheMove) {
   HWND w = window.hwnd();
-  RECT r{};
-  GetWindowRect(w, &r);
-  const LPARAM skin = MAKELPARAM((r.right - r.left) / 2, 12);
-  const LPARAM marker = MAKELPARAM(1, 1);
-  // What the move loop will read: the click's press and release, then a release kept as a
-  // marker of what the loop left unread.
+  // The click's press and release, then a release kept as a marker of what the loop left.
   PostMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, skin);
   PostMessageW(w, WM_LBUTTONUP, 0, skin);
-  PostMessageW(w, WM_LBUTTONUP, 0, marker);
-  SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, skin);
+  PostMessageW(w, WM_LBUTTONUP, 0, kMarker);
+  PressSkin();
 
   MSG msg{};
   EXPECT_FALSE(PeekMessageW(&msg, w, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE))
       << "the move loop did not run";
   ASSERT_TRUE(PeekMessageW(&msg, w, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE))
       << "the click started a second move, which read the next release";
-  EXPECT_EQ(msg.lParam, marker);
+  EXPECT_EQ(msg.lParam, kMarker);
+}
+
+// The loop dispatches timers; the clock's tick waits, and its wait reads messages. A release
+// that arrives then must still end the move.
+TEST_F(BgwinMoveTest, AReleaseReadDuringATimersWaitEndsTheMove) {
+  HWND w = window.hwnd();
+  PostMessageW(w, WM_TIMER, 3, 0);  // the clock's tick, waiting 100 ms for the colon's blink
+  PostMessageW(w, WM_LBUTTONUP, 0, skin);
+  // Should the move go on, a release every 0.7 s ends it (one may land in a wait of the
+  // clock's own ticks again; this period drifts against theirs), so the test ends either way.
+  static bool rescued;
+  rescued = false;
+  static HWND rescuedWindow;
+  rescuedWindow = w;
+  const UINT_PTR rescue = SetTimer(nullptr, 0, 700, [](HWND, UINT, UINT_PTR, DWORD) {
+    rescued = true;
+    PostMessageW(rescuedWindow, WM_LBUTTONUP, 0, kMarker);
+  });
+  PressSkin();
+  KillTimer(nullptr, rescue);
+  EXPECT_FALSE(rescued) << "the move went on after its release";
 }
 
 TEST_F(BgwinWindowTest, SoundsWithoutTheirFilesReturnAtOnce) {

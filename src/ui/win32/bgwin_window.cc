@@ -386,24 +386,12 @@ LRESULT BgwinWindow::OnMain(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_TIMER:
       if (!model_) return 0;
-      switch (wparam) {
-        case 1:
-          model_->OnFadeInTick();
-          break;
-        case 2:
-          model_->OnFadeOutTick();
-          break;
-        case 3:
-          model_->OnClockTick();
-          break;
-        case 4:
-          model_->OnAnimationTick();
-          break;
-        case 5: {
-          ReentryGuard guard(dismisserBusy_);
-          if (guard.entered() && dismisserTick_) dismisserTick_();
-          break;
-        }
+      OnTimer(wparam);
+      // The move loop dispatches timers; a wait inside a handler pumps messages and may
+      // have taken the release that ends the move. Now that the wait is over, hand it back.
+      if (moveReleaseTaken_) {
+        moveReleaseTaken_ = false;
+        PostMessageW(hwnd_, WM_LBUTTONUP, 0, 0);
       }
       return 0;
     case kTrayMessage:
@@ -429,9 +417,15 @@ LRESULT BgwinWindow::OnMain(UINT message, WPARAM wparam, LPARAM lparam) {
       if (!moving.entered()) return 0;
       ReleaseCapture();
       SendMessageW(hwnd_, WM_SYSCOMMAND, 0xF012, 0);
+      moveReleaseTaken_ = false;  // the move is over, however it ended
       return 0;
     }
     case WM_LBUTTONUP: {
+      // During a move the loop keeps every release for itself: this one was taken from it.
+      if (moving_) {
+        moveReleaseTaken_ = true;
+        return 0;
+      }
       const int x = Tw(XOf(lparam)), y = Tw(YOf(lparam));
       const bool click = pressedListkey_ && kListkeyRect.Contains(x, y);
       pressedListkey_ = false;
@@ -497,6 +491,28 @@ LRESULT BgwinWindow::OnPage(int page, HWND hwnd, UINT message, WPARAM wparam, LP
     }
   }
   return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+void BgwinWindow::OnTimer(WPARAM id) {
+  switch (id) {
+    case 1:
+      model_->OnFadeInTick();
+      break;
+    case 2:
+      model_->OnFadeOutTick();
+      break;
+    case 3:
+      model_->OnClockTick();
+      break;
+    case 4:
+      model_->OnAnimationTick();
+      break;
+    case 5: {
+      ReentryGuard guard(dismisserBusy_);
+      if (guard.entered() && dismisserTick_) dismisserTick_();
+      break;
+    }
+  }
 }
 
 void BgwinWindow::PageMouseMove(int page, int x, int y) {

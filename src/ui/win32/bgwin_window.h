@@ -58,6 +58,7 @@ class BgwinWindow final : public BgwinShell {
   static LRESULT CALLBACK LeftProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnMain(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnPage(int page, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  void OnTimer(WPARAM id);
 
   int Px(int twips) const { return TwipsToPixels(twips, dpi_); }
   int Tw(int pixels) const { return PixelsToTwips(pixels, dpi_); }
@@ -103,6 +104,7 @@ class BgwinWindow final : public BgwinShell {
   int pressedPage_ = -1, pressedX_ = 0, pressedY_ = 0;  // where the left button went down
   bool pressedListkey_ = false;
   bool moving_ = false;  // inside the system's move loop started by a press on the skin
+  bool moveReleaseTaken_ = false;  // a wait during the move took the release that ends it
 };
 
 }  // namespace ssz
