@@ -1,5 +1,5 @@
 // The processor time of the running page's animation: one repaint of its line (the view's
-// whole paint path: invalidation, WM_PAINT, drawing off screen, the copy to the screen), and
+// whole path for a frame: drawing off screen and the copy to the page's own DC), and
 // the animation as it runs (its timer's ticks, each 26 frames 50 ms apart) over wall time,
 // and the same waits without any drawing.
 // The seller's window shows this page for hours while it forwards, so it is most of the

@@ -145,14 +145,27 @@ wait_for 10 running_shown || fail "the running page did not come"
 test_message_sent() { grep -q '亲，欢迎您使用《随身掌柜》.*->A12345+shop->B0+0' "$WORK/chat.log" 2>/dev/null; }
 wait_for 30 test_message_sent || fail "the test message did not reach the relay conversation"
 xdotool mousemove "$((WX + WW + 40))" "$((WY + 40))"
+# The screen's crop of an area of the running page (twips from the page's corner).
+page_area() { echo "$(px "$3")x$(px "$4")+$((WX + $(px $((250 + $1)))))+$((WY + $(px $((1320 + $2)))))"; }
 # The running page's log shows a second line (" 发送测试信息") under the start line.
 second_log_line() {
-  local x y w h
-  x=$(px $((250 + 240))) y=$(px $((1320 + 360 + 270))) w=$(px 2400) h=$(px 120)
-  import -window root -crop "${w}x${h}+$((WX + x))+$((WY + y))" -format '%[fx:maxima.r > 0.8]' info: 2>/dev/null |
+  import -window root -crop "$(page_area 240 630 2400 120)" -format '%[fx:maxima.r > 0.8]' info: 2>/dev/null |
     grep -q 1
 }
 wait_for 20 second_log_line || fail "the log does not show the test message's line"
+# The running animation's arrows move along their line above the buttons: the line looks
+# different from one moment to the next.
+arrows_line() { import -window root -crop "$(page_area 720 4320 2055 255)" rgb:- 2>/dev/null | md5sum; }
+arrows_move() {
+  local first
+  first=$(arrows_line)
+  for _ in $(seq 20); do
+    sleep 0.2
+    [ "$(arrows_line)" != "$first" ] && return 0
+  done
+  return 1
+}
+arrows_move || fail "the running animation does not move"
 shot running_page
 click_twips "$STOP_X" "$STOP_Y"
 wait_for 10 menu_shown || fail "停止转发 did not return to the menu"

@@ -92,9 +92,13 @@ bool BgwinWindow::Create() {
   page.hIcon = page.hIconSm = nullptr;
   page.hbrBackground = nullptr;
   page.lpszClassName = kPageClassName;
+  // Pages keep their DC: the running animation draws 20 times a second, and a cache DC is
+  // reset (font and all) each time it is handed out.
+  page.style = CS_OWNDC;
   RegisterClassExW(&page);
   WNDCLASSEXW left = page;
   left.lpfnWndProc = LeftProc;
+  left.style = 0;
   left.lpszClassName = kLeftClassName;
   RegisterClassExW(&left);
 
@@ -204,7 +208,9 @@ void BgwinWindow::Changed(BgwinArea area) {
                          TwipRect{0, kLockpicTop - 60, kPageWidth, kLockpicHeight + 120});
       break;
     case BgwinArea::kAnimation:
-      InvalidatePageRect(kRunningPage, kKeepmoveRect);
+      // 20 frames a second: drawn at once, sparing each frame the round of an invalidated
+      // region, a paint message and BeginPaint/EndPaint.
+      DrawPageRectNow(kRunningPage, kKeepmoveRect);
       break;
     case BgwinArea::kStatus:
       InvalidatePageRect(kRunningPage, kLabelmsgRect);
@@ -349,11 +355,10 @@ LRESULT CALLBACK BgwinWindow::LeftProc(HWND hwnd, UINT message, WPARAM wparam, L
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
       if (self && self->background_) {
-        MemoryDc memory(dc);
-        Selected picture(memory.get(), self->background_.get());
         RECT r{};
         GetClientRect(hwnd, &r);
-        BitBlt(dc, 0, 0, r.right, r.bottom, memory.get(), 0, 0, SRCCOPY);
+        BitBlt(dc, 0, 0, r.right, r.bottom, self->PictureDc(self->background_.get()), 0, 0,
+               SRCCOPY);
       }
       EndPaint(hwnd, &ps);
       return 0;
@@ -440,11 +445,44 @@ LRESULT BgwinWindow::OnMain(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
 
+HDC BgwinWindow::PictureDc(HBITMAP picture) {
+  if (pictureInDc_ != picture) {
+    SelectObject(pictureDc_.get(), picture);
+    pictureInDc_ = picture;
+  }
+  return pictureDc_.get();
+}
+
 void BgwinWindow::PaintMain(HDC dc) {
   if (!background_) return;
-  MemoryDc memory(dc);
-  Selected picture(memory.get(), background_.get());
-  BitBlt(dc, 0, 0, widthPx_, heightPx_, memory.get(), 0, 0, SRCCOPY);
+  BitBlt(dc, 0, 0, widthPx_, heightPx_, PictureDc(background_.get()), 0, 0, SRCCOPY);
+}
+
+void BgwinWindow::DrawPagePart(int page, HDC dc, const RECT& part) {
+  // Drawn off screen, then copied: no flicker while it slides. Only the part asked for is
+  // drawn (the clock's digits, the running animation's line).
+  if (!backBuffer_) {
+    backBuffer_ = GdiObject<HBITMAP>(CreateCompatibleBitmap(dc, Px(kPageWidth), Px(kPageHeight)));
+    SelectObject(backBufferDc_.get(), backBuffer_.get());
+  }
+  if (!backBuffer_) return;
+  HDC buffer = backBufferDc_.get();
+  SelectClipRgn(buffer, nullptr);
+  IntersectClipRect(buffer, part.left, part.top, part.right, part.bottom);
+  PaintPage(page, buffer);
+  BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, buffer, part.left,
+         part.top, SRCCOPY);
+}
+
+void BgwinWindow::DrawPageRectNow(int page, const TwipRect& r) {
+  HWND window = pages_[page];
+  if (!window || !IsWindowVisible(window)) return;
+  RECT px = PxRect(r);
+  InflateRect(&px, 2, 2);
+  HDC dc = GetDC(window);
+  if (!dc) return;
+  DrawPagePart(page, dc, px);
+  ReleaseDC(window, dc);
 }
 
 LRESULT BgwinWindow::OnPage(int page, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -454,20 +492,7 @@ LRESULT BgwinWindow::OnPage(int page, HWND hwnd, UINT message, WPARAM wparam, LP
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
-      // Drawn off screen, then copied: no flicker while it slides. Only the part to repaint
-      // is drawn (the clock's digits, the running animation's line).
-      if (!backBuffer_)
-        backBuffer_ =
-            GdiObject<HBITMAP>(CreateCompatibleBitmap(dc, Px(kPageWidth), Px(kPageHeight)));
-      if (backBuffer_) {
-        MemoryDc memory(dc);
-        Selected target(memory.get(), backBuffer_.get());
-        const RECT& r = ps.rcPaint;
-        IntersectClipRect(memory.get(), r.left, r.top, r.right, r.bottom);
-        PaintPage(page, memory.get());
-        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory.get(), r.left, r.top,
-               SRCCOPY);
-      }
+      DrawPagePart(page, dc, ps.rcPaint);
       EndPaint(hwnd, &ps);
       return 0;
     }
@@ -587,10 +612,8 @@ void BgwinWindow::PaintPage(int page, HDC dc) {
   RECT clip{};
   if (GetClipBox(dc, &clip) == NULLREGION) return;
   if (pictures_[shared]) {
-    MemoryDc memory(dc);
-    Selected picture(memory.get(), pictures_[shared].get());
-    BitBlt(dc, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, memory.get(),
-           clip.left, clip.top, SRCCOPY);
+    BitBlt(dc, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top,
+           PictureDc(pictures_[shared].get()), clip.left, clip.top, SRCCOPY);
   }
   SetBkMode(dc, TRANSPARENT);
   for (const PageLabel& label : PageLabels()) {
@@ -669,11 +692,9 @@ void BgwinWindow::PaintLockPage(HDC dc) {
     shadowed(u":", kClockColonRect, DT_CENTER);
   }
   if (lockpic_) {
-    MemoryDc memory(dc);
-    Selected picture(memory.get(), lockpic_.get());
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     AlphaBlend(dc, Px(model_->lockpicLeft()), Px(kLockpicTop), lockpicWidthPx_, lockpicHeightPx_,
-               memory.get(), 0, 0, lockpicWidthPx_, lockpicHeightPx_, blend);
+               PictureDc(lockpic_.get()), 0, 0, lockpicWidthPx_, lockpicHeightPx_, blend);
   }
 }
 

@@ -59,6 +59,11 @@ class BgwinWindow final : public BgwinShell {
   LRESULT OnMain(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnPage(int page, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   void OnTimer(WPARAM id);
+  // A DC to draw `picture` from; the picture stays selected until another is asked for.
+  HDC PictureDc(HBITMAP picture);
+  // Draws `part` (pixels) of a page into `dc` through the back buffer.
+  void DrawPagePart(int page, HDC dc, const RECT& part);
+  void DrawPageRectNow(int page, const TwipRect& r);  // at once, without a paint message
 
   int Px(int twips) const { return TwipsToPixels(twips, dpi_); }
   int Tw(int pixels) const { return PixelsToTwips(pixels, dpi_); }
@@ -96,6 +101,11 @@ class BgwinWindow final : public BgwinShell {
   GdiObject<HBITMAP> lockpic_;
   GdiObject<HBITMAP> backBuffer_;  // one page's size, shared by the pages' painting
   int lockpicWidthPx_ = 0, lockpicHeightPx_ = 0;
+  // Memory DCs kept for the window's life (after the bitmaps, so they go first): under Wine,
+  // making one and selecting a bitmap into it costs several server round trips per paint.
+  MemoryDc backBufferDc_{nullptr};  // backBuffer_ stays selected
+  MemoryDc pictureDc_{nullptr};     // holds the picture last drawn from
+  HBITMAP pictureInDc_ = nullptr;
   HICON icon_ = nullptr, smallIcon_ = nullptr;
   std::map<int, GdiObject<HFONT>> fonts_;
 
