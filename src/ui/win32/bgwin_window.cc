@@ -184,11 +184,17 @@ void BgwinWindow::SyncPages() {
   if (batch) EndDeferWindowPos(batch);
 }
 
+HWND BgwinWindow::ShownPageArea(int page, const TwipRect& r, RECT& px) const {
+  HWND window = pages_[page];
+  if (!window || !IsWindowVisible(window)) return nullptr;
+  px = PxRect(r);
+  InflateRect(&px, 2, 2);  // rounding of twips to pixels
+  return window;
+}
+
 void BgwinWindow::InvalidatePageRect(int page, const TwipRect& r) {
-  if (!pages_[page] || !IsWindowVisible(pages_[page])) return;
-  RECT px = PxRect(r);
-  InflateRect(&px, 2, 2);
-  InvalidateRect(pages_[page], &px, FALSE);
+  RECT px{};
+  if (HWND window = ShownPageArea(page, r, px)) InvalidateRect(window, &px, FALSE);
 }
 
 void BgwinWindow::Changed(BgwinArea area) {
@@ -475,10 +481,9 @@ void BgwinWindow::DrawPagePart(int page, HDC dc, const RECT& part) {
 }
 
 void BgwinWindow::DrawPageRectNow(int page, const TwipRect& r) {
-  HWND window = pages_[page];
-  if (!window || !IsWindowVisible(window)) return;
-  RECT px = PxRect(r);
-  InflateRect(&px, 2, 2);
+  RECT px{};
+  HWND window = ShownPageArea(page, r, px);
+  if (!window) return;
   HDC dc = GetDC(window);
   if (!dc) return;
   DrawPagePart(page, dc, px);

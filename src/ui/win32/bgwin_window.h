@@ -71,6 +71,8 @@ class BgwinWindow final : public BgwinShell {
   void BuildSkin();
   void ShapeWindow(int ellipseWidth, int ellipseHeight);
   void SyncPages();
+  // The page's window and `r` in its pixels; null when the page is not on screen.
+  HWND ShownPageArea(int page, const TwipRect& r, RECT& px) const;
   void InvalidatePageRect(int page, const TwipRect& r);
   HFONT Font(const LabelFont& font);
   void PaintMain(HDC dc);
