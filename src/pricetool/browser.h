@@ -1,0 +1,39 @@
+// The Browser seam: the document operations the order cycle and the price change use.
+// Engines (the DevTools engine, the WebBrowser control, the tests' fake) implement it; every
+// operation can fail, and a failure is an empty optional or false, never an exception.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "base/text.h"
+
+namespace ssz {
+
+class Browser {
+ public:
+  virtual ~Browser() = default;
+
+  // Starts loading `url`; returns before the page has loaded.
+  virtual bool Navigate(TextView url) = 0;
+  virtual bool Refresh() = 0;
+
+  // The current document's address.
+  virtual std::optional<Text> LocationUrl() = 0;
+  // The document body's inner HTML, outer HTML and outer (rendered) text. The outer text's
+  // lines end in CR LF whatever the engine.
+  virtual std::optional<Text> BodyInnerHtml() = 0;
+  virtual std::optional<Text> BodyOuterHtml() = 0;
+  virtual std::optional<Text> BodyOuterText() = 0;
+
+  // All elements of the document in document order.
+  virtual std::optional<size_t> ElementCount() = 0;
+  virtual std::optional<Text> ElementTagName(size_t index) = 0;
+  virtual std::optional<Text> ElementOuterHtml(size_t index) = 0;
+  virtual bool SetElementValue(size_t index, TextView value) = 0;
+
+  // Submits the document's form named `name`.
+  virtual bool SubmitForm(TextView name) = 0;
+};
+
+}  // namespace ssz
