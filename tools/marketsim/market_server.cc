@@ -109,6 +109,8 @@ MarketServer::MarketServer(Market& market)
     }
     return httplib::Server::HandlerResponse::Unhandled;
   });
+  // Every load asks the simulator again: a refresh must show the orders as they stand now.
+  server_->set_default_headers({{"Cache-Control", "no-store"}});
   AddMarketplaceRoutes();
   AddControlRoutes();
 }

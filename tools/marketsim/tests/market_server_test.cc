@@ -112,7 +112,10 @@ TEST(MarketServerTest, TheListShowsEveryOrderAndAPriceChangeLinkOnlyWhileWaiting
               "5003\tclosed\t30.00\tbuyer_c\tPot\n"
               "5004\twaiting\t15.50\t<b>&amp;\tTea <i>cup</i>\tSaucer\n");
   httplib::Client client = sim.Client();
-  const std::string html = client.Get(kList)->body;
+  httplib::Result listed = client.Get(kList);
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(listed->get_header_value("Cache-Control"), "no-store");
+  const std::string html = listed->body;
 
   EXPECT_EQ(CountOf(html, "修改价格"), 2u);
   EXPECT_NE(html.find("bizType=200&amp;bizOrderId=5001\">修改价格<"), std::string::npos);
