@@ -2,6 +2,7 @@
 
 #include "money.h"
 #include "order_book.h"
+#include "rendered_list.h"
 
 namespace marketsim {
 namespace {
@@ -94,6 +95,14 @@ TEST(OrderBookTest, GeneratedOrdersAreDistinctAndWaiting) {
     }
   }
   EXPECT_EQ(ParseOrders(FormatOrders(orders)).orders.size(), 120u);
+}
+
+TEST(OrderBookTest, TheDemoOrdersAreReadable) {
+  const std::optional<std::string> text = testing::ReadFile(SSZ_MARKETSIM_DEMO_ORDERS);
+  ASSERT_TRUE(text);
+  const ParsedOrders parsed = ParseOrders(*text);
+  EXPECT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.orders.size(), 5u);
 }
 
 }  // namespace
