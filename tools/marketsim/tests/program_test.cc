@@ -2,23 +2,19 @@
 // in a file, and a stop through the control interface.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "child_process.h"
+#include "temporary_folder.h"
 
 namespace marketsim::testing {
 namespace {
 
-std::filesystem::path TemporaryFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "marketsim-XXXXXX").string();
-  return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
-}
-
 TEST(MarketsimProgramTest, TellsItsPortServesTheGivenOrdersAndQuitsWhenAsked) {
-  const std::filesystem::path folder = TemporaryFolder();
+  const TemporaryFolder temporary;
+  const std::filesystem::path& folder = temporary.path();
   ASSERT_FALSE(folder.empty());
   const std::filesystem::path orders = folder / "orders.txt";
   std::ofstream(orders) << "9001\twaiting\t12.00\tbuyer\tteapot\n";
@@ -48,11 +44,11 @@ TEST(MarketsimProgramTest, TellsItsPortServesTheGivenOrdersAndQuitsWhenAsked) {
   ASSERT_TRUE(quit);
   EXPECT_EQ(quit->status, 200);
   EXPECT_EQ(sim.Wait(), 0);
-  std::filesystem::remove_all(folder);
 }
 
 TEST(MarketsimProgramTest, RefusesFaultyArgumentsAndOrders) {
-  const std::filesystem::path folder = TemporaryFolder();
+  const TemporaryFolder temporary;
+  const std::filesystem::path& folder = temporary.path();
   ASSERT_FALSE(folder.empty());
   const std::filesystem::path orders = folder / "orders.txt";
   std::ofstream(orders) << "9001\tsold\t12.00\tbuyer\tteapot\n";
@@ -69,7 +65,6 @@ TEST(MarketsimProgramTest, RefusesFaultyArgumentsAndOrders) {
     EXPECT_EQ(sim.ReadAll(), "") << call[1];
     EXPECT_NE(sim.Wait(), 0) << call[1];
   }
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

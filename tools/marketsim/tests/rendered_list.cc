@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "child_process.h"
 #include "pages.h"
+#include "temporary_folder.h"
 
 namespace marketsim::testing {
 
@@ -55,8 +55,8 @@ std::optional<std::string> FindChromium() {
 
 std::optional<std::string> RenderListInChromium(const std::string& chromium,
                                                 const std::string& origin, std::string& error) {
-  std::string profile = (std::filesystem::temp_directory_path() / "marketsim-chromium-XXXXXX");
-  if (!mkdtemp(profile.data())) {
+  const TemporaryFolder profile;
+  if (profile.path().empty()) {
     error = "no temporary folder for Chromium's profile";
     return std::nullopt;
   }
@@ -66,11 +66,10 @@ std::optional<std::string> RenderListInChromium(const std::string& chromium,
   ChildProcess browser(
       {chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
        "--disable-background-networking", "--disable-component-update", "--disable-sync",
-       "--user-data-dir=" + profile, "--dump-dom", address},
+       "--user-data-dir=" + profile.path().string(), "--dump-dom", address},
       true);
   const std::string dump = browser.ReadAll();
   const int exitCode = browser.Wait();
-  std::filesystem::remove_all(profile);
   const std::string open = "<pre id=\"rendered\">";
   const size_t start = dump.find(open);
   const size_t end = dump.find("</pre>", start);
