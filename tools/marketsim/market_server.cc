@@ -128,9 +128,15 @@ int MarketServer::Bind(int port) {
 void MarketServer::Run() { server_->listen_after_bind(); }
 
 void MarketServer::Start() {
-  runner_ = std::thread([this] { Run(); });
-  // The server takes requests only once its loop runs; until then a Stop would be lost.
-  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  runner_ = std::thread([this] {
+    Run();
+    runEnded_ = true;
+  });
+  // The server takes requests only once its loop runs; until then a Stop would be lost. A
+  // server that was never bound ends its loop at once.
+  while (!server_->is_running() && !runEnded_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void MarketServer::Stop() {

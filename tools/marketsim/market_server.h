@@ -43,6 +43,7 @@ class MarketServer {
   std::thread runner_;
   std::thread quitter_;
   std::atomic<bool> quitting_{false};
+  std::atomic<bool> runEnded_{false};
 };
 
 }  // namespace marketsim

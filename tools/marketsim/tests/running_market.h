@@ -15,7 +15,13 @@ namespace marketsim::testing {
 
 class RunningMarket {
  public:
-  RunningMarket() : server_(market), port_(server_.Bind(0)) { server_.Start(); }
+  RunningMarket() : server_(market), port_(server_.Bind(0)) {
+    if (port_ > 0) {
+      server_.Start();
+    } else {
+      ADD_FAILURE() << "the simulator found no free port on 127.0.0.1";
+    }
+  }
 
   int port() const { return port_; }
   std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
