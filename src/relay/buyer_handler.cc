@@ -33,7 +33,7 @@ void Forward(RelayContext& ctx, WindowHandle window, TextView buyerName, int row
                                    MessageText(entry), state.routeTag);
   if (!state.firstPass) {
     if (forward != state.lastForward) {
-      ctx.seams.chat.SendText(state.operatorHandle, forward);
+      ctx.QueueForPhone(forward);
       state.table.Stamp(row, ctx.Now());
     }
     state.lastCustomer = window;
@@ -69,13 +69,15 @@ void GreetVisitor(RelayContext& ctx, WindowHandle window, TextView buyerName) {
 
 void HandleBuyer(RelayContext& ctx, WindowHandle window, TextView buyerName, int row) {
   LoopState& state = ctx.state;
-  const Text tail = ctx.seams.chat.ReadTranscript(window, state.sellerAccount);
+  const Text tail = ctx.seams.chat.ReadTranscript(window, kReadWholeTail);
   const LocalTime readAt = ctx.Now();
+  state.replies.Confirm(window, tail, state.sellerAccount, readAt);
   const auto entries = TranscriptEntries(tail);
   for (TextView entry : entries) state.seenLines.Touch(entry, readAt);
 
   for (TextView entry : entries) {
-    if (!Contains(entry, buyerName) || state.seenLines.Contains(entry)) continue;
+    if (!IsBuyerEntry(entry, buyerName, state.sellerAccount) || state.seenLines.Contains(entry))
+      continue;
     if (!ctx.config().qalist.empty()) {
       if (const auto answer = BookAnswer(ctx, MessageText(entry))) {
         ctx.seams.chat.SendText(window, *answer);

@@ -13,22 +13,27 @@ void ClearIfUnchanged(SettingsFile& settings, TextView key, TextView read) {
 }
 
 // The assistant's texts hold buyers' names and item titles: no route markers of theirs.
-void SendKey(RelayContext& ctx, TextView status, TextView key, TextView value) {
+// The key is emptied only once its text was typed; otherwise it waits in setup.ini.
+bool SendKey(RelayContext& ctx, TextView status, TextView key, TextView value) {
   ctx.AddStatus(status);
-  ctx.SendToPhone(WithoutRouteMarkers(value));
+  const Text text = WithoutRouteMarkers(value) + ctx.state.routeTag;
+  if (!ctx.seams.chat.SendText(ctx.state.operatorHandle, text)) return false;
   ClearIfUnchanged(ctx.seams.settings, key, value);
+  return true;
 }
 }  // namespace
 
 void ForwardMailbox(RelayContext& ctx) {
   if (ctx.state.operatorHandle == 0) return;
+  // While the relay conversation is gone, or texts from earlier still wait, the keys wait.
+  if (!ctx.RelayOpen() || !ctx.FlushPhoneTexts()) return;
   SettingsFile& settings = ctx.seams.settings;
   const Text order = settings.Read(kKeyOrder);
   const Text message = settings.Read(kKeyMessage);
   const Text change = settings.Read(kKeyChange);
   if (order == kOrderSend) {
-    if (!message.empty()) SendKey(ctx, kStatusOrdersSent, kKeyMessage, message);
-    if (!change.empty()) SendKey(ctx, kStatusPriceResultSent, kKeyChange, change);
+    if (!message.empty() && !SendKey(ctx, kStatusOrdersSent, kKeyMessage, message)) return;
+    if (!change.empty() && !SendKey(ctx, kStatusPriceResultSent, kKeyChange, change)) return;
     // Left in place when a text arrived meanwhile, so that the next pass sends it.
     if (settings.Read(kKeyMessage).empty() && settings.Read(kKeyChange).empty())
       ClearIfUnchanged(settings, kKeyOrder, order);

@@ -4,6 +4,7 @@
 #include "relay/mailbox.h"
 #include "relay/operator_commands.h"
 #include "relay/relay_texts.h"
+#include "relay/reply_report.h"
 #include "relay/route_tag.h"
 #include "relay/timeout_step.h"
 
@@ -24,6 +25,7 @@ RelayLoop::RelayLoop(RelaySeams& seams) : seams_(seams) {
   const RelayConfig& config = seams_.config.Current();
   state_.timeoutMinutes = TimeoutMinutesOf(config);
   state_.routeTag = RouteTag(config);
+  state_.journal.emplace(seams_.programFiles, seams_.clock.Now());
 }
 
 bool RelayLoop::RunPass() {
@@ -70,6 +72,7 @@ void RelayLoop::VisitRelay(WindowHandle window, const FrameClass& frame) {
     ctx_.AddStatus(kStatusTestSent);
   }
   if (frame.sellerAccount) state_.sellerAccount = *frame.sellerAccount;
+  ctx_.FlushPhoneTexts();  // what waited while the relay conversation was gone
   HandleOperatorCommands(ctx_);
 }
 
@@ -85,6 +88,7 @@ void RelayLoop::VisitCustomer(WindowHandle window, const FrameClass& frame) {
 }
 
 void RelayLoop::EndPass() {
+  ReportUndeliveredReplies();
   if (state_.firstPass)
     state_.firstPass = false;  // the second pass follows at once
   else
@@ -92,10 +96,19 @@ void RelayLoop::EndPass() {
   state_.seenLines.Cut(ctx_.Now());
 }
 
+void RelayLoop::ReportUndeliveredReplies() {
+  for (const TypedReply& reply : state_.replies.TakeOverdue(ctx_.Now())) {
+    ++undeliveredReported_;
+    ctx_.SendToPhone(UndeliveredReplyText(reply.windowId, reply.text));
+  }
+}
+
 RelayLoop::Footprint RelayLoop::footprint() const {
   return {state_.seenLines.size(), state_.seenLines.characters(), state_.knownVisitors.size(),
           state_.knownVisitors.characters(),
-          state_.lastForward.size() + state_.sellerAccount.size() + state_.routeTag.size()};
+          state_.lastForward.size() + state_.sellerAccount.size() + state_.routeTag.size() +
+              state_.outbox.characters() + state_.replies.characters() +
+              state_.journal->size() * 16};
 }
 
 }  // namespace ssz

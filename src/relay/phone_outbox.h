@@ -1,0 +1,36 @@
+// PhoneOutbox: texts for the phone that wait, in order, until the relay conversation takes
+// them (it may be closed, or its input box gone, for a while).
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+
+#include "base/text.h"
+
+namespace ssz {
+
+class PhoneOutbox {
+ public:
+  // Beyond this many waiting texts the oldest is dropped, so that a relay conversation that
+  // never comes back cannot make the loop grow without end.
+  static constexpr size_t kMaxWaiting = 1000;
+
+  // `text` is complete, RouteTag included.
+  void Add(Text text);
+  // Hands the waiting texts, oldest first, to `type` until it fails; true when none waits.
+  bool Flush(const std::function<bool(const Text&)>& type);
+
+  bool empty() const { return waiting_.empty(); }
+  size_t size() const { return waiting_.size(); }
+  size_t characters() const { return characters_; }
+  // Texts dropped because too many waited.
+  size_t dropped() const { return dropped_; }
+
+ private:
+  std::deque<Text> waiting_;
+  size_t characters_ = 0;
+  size_t dropped_ = 0;
+};
+
+}  // namespace ssz
