@@ -33,7 +33,7 @@ void Forward(RelayContext& ctx, WindowHandle window, TextView buyerName, int row
                                    MessageText(entry), state.routeTag);
   if (!state.firstPass) {
     if (forward != state.lastForward) {
-      ctx.QueueForPhone(forward);
+      ctx.QueueForPhone(forward, window);
       state.table.Stamp(row, ctx.Now());
     }
     state.lastCustomer = window;
@@ -41,6 +41,7 @@ void Forward(RelayContext& ctx, WindowHandle window, TextView buyerName, int row
     if (Contains(forward, u"改") && Contains(forward, u"价")) ctx.SendToPhone(kPriceHint);
   }
   state.seenLines.Add(entry, ctx.Now());
+  if (!state.firstPass) state.journal->Record(entry, ctx.Now());
   state.lastForward = forward;
 }
 
@@ -78,11 +79,18 @@ void HandleBuyer(RelayContext& ctx, WindowHandle window, TextView buyerName, int
   for (TextView entry : entries) {
     if (!IsBuyerEntry(entry, buyerName, state.sellerAccount) || state.seenLines.Contains(entry))
       continue;
+    // Handled in an earlier run, and shown again only now (the conversation was closed, its
+    // history hung or late when this run began): never a second time.
+    if (state.journal->Done(entry)) {
+      state.seenLines.Add(entry, ctx.Now());
+      continue;
+    }
     if (!ctx.config().qalist.empty()) {
       if (const auto answer = BookAnswer(ctx, MessageText(entry))) {
         ctx.seams.chat.SendText(window, *answer);
         state.table.Stamp(row, ctx.Now());
         state.seenLines.Add(entry, ctx.Now());
+        state.journal->Record(entry, ctx.Now());
         ctx.AddStatus(kStatusAnswered);
         return;  // the answer ends the conversation's turn, visitor step included
       }

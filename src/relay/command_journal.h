@@ -1,7 +1,8 @@
-// CommandJournal: the phone commands carried out lately, kept in a small file beside
-// setup.ini, so that a command still shown in the relay conversation is not carried out a
-// second time after forwarding is stopped and started again (or the program restarts) and
-// the history is read back past this run's test message.
+// CommandJournal: the phone commands carried out and the buyer messages handled lately,
+// kept in a small file beside setup.ini, so that neither is carried out or forwarded a
+// second time after forwarding is stopped and started again (or the program restarts) and a
+// history shows it again past what the new run's first pass took in (the relay conversation
+// read back past this run's test message, a buyer conversation closed, hung or late then).
 #pragma once
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 
 namespace ssz {
 
-void RelayContext::QueueForPhone(Text text) {
-  state.outbox.Add(std::move(text));
+void RelayContext::QueueForPhone(Text text, WindowHandle about) {
+  state.outbox.Add(std::move(text), about);
   FlushPhoneTexts();
 }
 

@@ -44,7 +44,7 @@ struct RelayContext {
   // the texts before it are; it waits while the relay conversation is gone.
   void SendToPhone(TextView text) { QueueForPhone(Text(text) + state.routeTag); }
   // The same for a text that carries its RouteTag already.
-  void QueueForPhone(Text text);
+  void QueueForPhone(Text text, WindowHandle about = 0);
   // Types the waiting texts into the relay conversation while it takes them; true when
   // none is left waiting.
   bool FlushPhoneTexts();

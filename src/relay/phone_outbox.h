@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "base/text.h"
+#include "chatclient/chat_client.h"
 
 namespace ssz {
 
@@ -16,8 +17,10 @@ class PhoneOutbox {
   // never comes back cannot make the loop grow without end.
   static constexpr size_t kMaxWaiting = 1000;
 
-  // `text` is complete, RouteTag included.
-  void Add(Text text);
+  // `text` is complete, RouteTag included; `about`: the buyer conversation it names, if any.
+  void Add(Text text, WindowHandle about = 0);
+  // Whether a waiting text names the conversation (its number must not pass to another).
+  bool Names(WindowHandle window) const;
   // Hands the waiting texts, oldest first, to `type` until it fails; true when none waits.
   bool Flush(const std::function<bool(const Text&)>& type);
 
@@ -28,7 +31,11 @@ class PhoneOutbox {
   size_t dropped() const { return dropped_; }
 
  private:
-  std::deque<Text> waiting_;
+  struct Waiting {
+    Text text;
+    WindowHandle about;
+  };
+  std::deque<Waiting> waiting_;
   size_t characters_ = 0;
   size_t dropped_ = 0;
 };

@@ -78,8 +78,11 @@ void RelayLoop::VisitRelay(WindowHandle window, const FrameClass& frame) {
 
 void RelayLoop::VisitCustomer(WindowHandle window, const FrameClass& frame) {
   ChatClient& chat = seams_.chat;
-  const auto row = state_.table.Lookup(
-      window, ctx_.Now(), [&chat](WindowHandle w) { return !chat.FrameTitle(w).empty(); });
+  // A gone conversation whose forward still waits for the relay conversation keeps its row:
+  // the phone will read that number as naming it.
+  const auto row = state_.table.Lookup(window, ctx_.Now(), [&](WindowHandle w) {
+    return !chat.FrameTitle(w).empty() || state_.outbox.Names(w);
+  });
   // All 101 rows hold open conversations: this one waits, unread, for a free row rather
   // than be forwarded under a number that names another buyer.
   if (!row) return;

@@ -28,6 +28,12 @@ bool IsBuyerEntry(TextView entry, TextView buyerName, TextView sellerAccount) {
   const size_t open = entry.substr(0, end).rfind(u'(');
   if (open == TextView::npos) return false;
   const TextView name = entry.substr(0, open);
+  // Header keys carry no "|" (it separates the entries): neither does the name looked for.
+  if (buyerName.find(u'|') != TextView::npos) {
+    Text plain(buyerName);
+    std::erase(plain, u'|');
+    return Contains(name, plain) && name != sellerAccount;
+  }
   return Contains(name, buyerName) && name != sellerAccount;
 }
 

@@ -128,6 +128,11 @@ WindowHandle ChatWorld::WindowOf(TextView partner) const {
   return 0;
 }
 
+std::optional<Text> ChatWorld::PartnerOf(WindowHandle window) const {
+  const Window* w = Find(window);
+  return w ? w->partner : std::nullopt;
+}
+
 std::vector<WindowHandle> ChatWorld::Windows() const {
   std::vector<WindowHandle> out;
   for (const Window& w : windows_) out.push_back(w.handle);

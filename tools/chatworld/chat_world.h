@@ -62,6 +62,8 @@ class ChatWorld {
   bool IsOpen(WindowHandle window) const;
   // The open window of the conversation with `partner`; 0 when none.
   WindowHandle WindowOf(TextView partner) const;
+  // The partner of the conversation a window shows; none for other or closed windows.
+  std::optional<Text> PartnerOf(WindowHandle window) const;
   std::vector<WindowHandle> Windows() const;
 
   // --- What people do. A message to a conversation without a window opens one. ---
