@@ -31,6 +31,13 @@ namespace ssz::soak {
 namespace {
 
 Text Ascii(const std::string& s) { return Text(s.begin(), s.end()); }
+// "<prefix><n><suffix>", built step by step (GCC 12 warns falsely on "x" + std::string).
+Text Numbered(char16_t prefix, uint64_t n, TextView suffix = {}) {
+  Text out(1, prefix);
+  out += Ascii(std::to_string(n));
+  out += suffix;
+  return out;
+}
 size_t Occurrences(TextView text, TextView part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != TextView::npos; at = text.find(part, at + 1)) ++n;
@@ -155,7 +162,7 @@ class Soak {
 
   // Names with blanks, colons, "|", a route marker, characters beyond U+FFFF, long ones.
   static Text BuyerName(int i) {
-    Text name = Ascii("b" + std::to_string(i));
+    Text name = Numbered(u'b', static_cast<uint64_t>(i));
     switch (i % 7) {
       case 1:
         name += u" 小 王";
@@ -248,14 +255,17 @@ class Soak {
     // The seller answers some seconds later: mostly by number, sometimes by a wrong or no
     // number (to the buyer served last).
     const uint64_t k = nextReply_++;
-    Text reply = Ascii("r" + std::to_string(k) + "r");
+    Text reply = Numbered(u'r', k, u"r");
     Text command;
     const int kind = Random(0, 9);
     if (kind < 7) {
-      command = id + u" " + reply;
+      command = id;
+      command += u" ";
+      command += reply;
       intended_[reply] = *partner;
     } else if (kind < 8) {
-      command = u"0999 " + reply;  // names no row: goes nowhere
+      command = u"0999 ";  // names no row: goes nowhere
+      command += reply;
       intended_[reply] = Text();
     } else {
       command = reply;  // the buyer served last
@@ -342,7 +352,8 @@ class Soak {
     });
     Every(15000, 120000, [this] {  // the price-change assistant leaves a text, racing the loop
       if (!settings_.Read(u"tbmsg").empty()) return;
-      const Text text = u"订单M" + Ascii(std::to_string(nextMailbox_++));
+      Text text = u"订单M";
+      text += Ascii(std::to_string(nextMailbox_++));
       settings_.Write(u"tborder", u"发送");
       settings_.Write(u"tbmsg", text);
       mailboxSent_.insert(text);

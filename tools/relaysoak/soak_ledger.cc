@@ -5,8 +5,11 @@
 namespace ssz::soak {
 
 Text SoakLedger::Tag(uint64_t serial) {
-  const std::string text = "#" + std::to_string(serial) + "#";
-  return Text(text.begin(), text.end());
+  const std::string digits = std::to_string(serial);
+  Text text = u"#";
+  text += Text(digits.begin(), digits.end());
+  text += u"#";
+  return text;
 }
 
 std::optional<uint64_t> SoakLedger::SerialIn(TextView text) {
