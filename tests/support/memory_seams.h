@@ -39,6 +39,10 @@ class MemoryTextFiles : public TextFiles {
     files[Text(name)] += Text(line) + u"\r\n";
     return true;
   }
+  bool WriteAll(TextView name, TextView text) override {
+    files[Text(name)] = Text(text);
+    return true;
+  }
   std::map<Text, Text> files;
 };
 
