@@ -94,9 +94,9 @@ std::vector<PageLabel> MakeLabels() {
   // Step 3.
   add({5, {240, 600, 0, 0}, u"欢迎辞（1）", kLineFont, kDarkText});
   add({5, {240, 2040, 0, 0}, u"欢迎辞（2）", kLineFont, kDarkText});
-  add({5, {240, 3480, 0, 0}, u"【重要说明】", kLineFont, kDarkText});
+  add({5, {240, 3360, 0, 0}, u"【重要说明】", kLineFont, kDarkText});
   add({5,
-       {240, 3840, 2895, 600},
+       {240, 3630, 2895, 780},
        u"设置具有亲和力的欢迎辞，抛弃系统自带《自动回复》，更能抓住客户。",
        kLineFont,
        kHintGrey});
@@ -182,7 +182,7 @@ std::vector<PageLabel> MakeLabels() {
        u"效果：\r\n  1，无需安装软件和挂机，上旺发旺旺，下旺发手机，操作全透明，使用更无忧。\r\n"
        u"  2，店铺旺旺24小时在线，搜索不会被刷选，留住访问量。\r\n  "
        u"3，卖家旺旺一下线，托管自动启用并开始转发工作。",
-       kHeiFont,
+       {FontFace::kHei, 80, true},  // eight wrapped lines must fit above the QQ line
        kBlack});
   add({kHostingPage, {240, 3360, 0, 0}, Text(u"业务洽谈：QQ ") + publisher::kBusinessQq, kLineFont,
        kBlack});

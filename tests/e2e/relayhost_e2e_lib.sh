@@ -114,3 +114,4 @@ click_home() { click_twips $((1560 + 300)) $((6480 + 360)); }
 # setup.ini and the books are in the ANSI code page (GBK): read back as UTF-8.
 ini_has() { iconv -f GBK -t UTF-8 "$WORK/setup.ini" 2>/dev/null | tr -d '\r' | grep -qx "$1"; }
 book_has() { iconv -f GBK -t UTF-8 "$WORK/$1" 2>/dev/null | tr -d '\r' | grep -qx "$2"; }
+
