@@ -272,8 +272,10 @@ TEST_F(BgwinWindowTest, ButtonsAndTheBooksAddButtonWorkThroughTheirControls) {
   HWND quess = Control(7, 1000 + static_cast<int>(Editor::kQuess));
   HWND answers = Control(7, 1000 + static_cast<int>(Editor::kAnswers));
   HWND qalist = Control(7, 1000 + static_cast<int>(Editor::kQalist));
-  SetWindowTextW(quess, L"几天到");
-  SetWindowTextW(answers, L"三天");
+  // Typed, as the seller's keys arrive.
+  for (wchar_t c : std::wstring(L"几天到")) SendMessageW(quess, WM_CHAR, c, 0);
+  for (wchar_t c : std::wstring(L"三天")) SendMessageW(answers, WM_CHAR, c, 0);
+  ASSERT_EQ(model.EditorText(Editor::kQuess), u"几天到");  // else the add would show a box
   for (const PageLabel& l : PageLabels())
     if (l.role == LabelRole::kAddBook && l.index == 0) model.OnLabelClick(l);
   EXPECT_EQ(files.files[u"旺旺客服机器人.txt"], u"几天到----三天\r\n");
