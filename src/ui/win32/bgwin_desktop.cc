@@ -65,7 +65,8 @@ bool BgwinWindow::StartProgram(TextView commandLine, WindowShow show) {
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = show == WindowShow::kMinimized ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL;
+  // Both take the focus (the shutdown command minimized, Notepad and the browser normal).
+  startup.wShowWindow = show == WindowShow::kMinimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process))
