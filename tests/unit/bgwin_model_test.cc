@@ -359,27 +359,42 @@ TEST_F(BgwinModelTest, WizardEntryShowsSplashWithoutHomeThenStepOne) {
 TEST_F(BgwinModelTest, WizardNavigationSoundsAfterSlideAndFinishBefore) {
   Unlock();
   model.OnMenuClick(8);
-  shell.calls.clear();
-  Strings order;
-  waiter.during = [&](uint32_t) { order.push_back("slide"); };
-  shell.onChange = nullptr;
-  model.OnWizardNext(0);
-  EXPECT_EQ(model.pages().VisiblePage(), 4);
-  model.OnWizardBack(0);
-  EXPECT_EQ(model.pages().VisiblePage(), 3);
-  for (int i = 0; i < 5; ++i) model.OnWizardNext(i);
-  EXPECT_EQ(model.pages().VisiblePage(), 8);
-  EXPECT_EQ(shell.Calls("sound").size(), 7u);
-  EXPECT_EQ(shell.Calls("sound").back(), "sound sound/Move.mp3");
-  shell.calls.clear();
-  waiter.during = [&](uint32_t) {
-    if (waiter.waits.size() == 1) {
-      EXPECT_EQ(shell.Calls("sound").size(), 1u);  // before the slide
-    }
+  // The slide's steps and the sounds in the order they happen.
+  waiter.during = [&](uint32_t) { shell.calls.push_back("slide step"); };
+  const Strings slide(10, "slide step");
+  auto then = [](Strings a, const Strings& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
   };
-  model.OnWizardNext(5);
-  EXPECT_EQ(shell.Calls("sound"), Strings{"sound sound/unlock.mp3"});
-  EXPECT_EQ(model.pages().VisiblePage(), kMenuPage);
+  struct Case {
+    bool next;
+    int index;
+    int pageAfter;
+    Strings calls;
+  };
+  const Case cases[] = {
+      {true, 0, 4, then(slide, {"sound sound/Move.mp3"})},
+      {false, 0, 3, then(slide, {"sound sound/Move.mp3"})},  // back from step 2: step 1
+      {true, 0, 4, then(slide, {"sound sound/Move.mp3"})},
+      {true, 1, 5, then(slide, {"sound sound/Move.mp3"})},
+      {true, 2, 6, then(slide, {"sound sound/Move.mp3"})},
+      {true, 3, 7, then(slide, {"sound sound/Move.mp3"})},
+      {true, 4, 8, then(slide, {"sound sound/Move.mp3"})},
+      {false, 4, 7, then(slide, {"sound sound/Move.mp3"})},
+      {true, 4, 8, then(slide, {"sound sound/Move.mp3"})},
+      {true, 5, kMenuPage, then({"sound sound/unlock.mp3"}, slide)},  // finish: sound first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.next ? "next " : "back ") + std::to_string(c.index));
+    shell.calls.clear();
+    if (c.next) {
+      model.OnWizardNext(c.index);
+    } else {
+      model.OnWizardBack(c.index);
+    }
+    EXPECT_EQ(model.pages().VisiblePage(), c.pageAfter);
+    EXPECT_EQ(shell.calls, c.calls);
+  }
 }
 
 TEST_F(BgwinModelTest, PriceToolEmptiesMailboxShowsHelpThenOpensIt) {
