@@ -534,9 +534,9 @@ void BgwinModel::OnAddClick(int book) {
   const Editor list = book == 0 ? Editor::kQalist : Editor::kS2long;
   AddOutcome outcome = AddOutcome::kMissingInput;
   if (!EditorText(key).empty() && !EditorText(value).empty())
-    outcome = files_ ? AddBookEntry(*files_, files, EditorText(key), EditorText(value),
-                                    EditorSlot(list))
-                     : AddOutcome::kWriteFailed;
+    outcome =
+        files_ ? AddBookEntry(*files_, files, EditorText(key), EditorText(value), EditorSlot(list))
+               : AddOutcome::kWriteFailed;
   switch (outcome) {
     case AddOutcome::kMissingInput:
       shell_.ShowMessage(files.missingInput);

@@ -64,12 +64,30 @@ std::vector<PageLabel> MakeLabels() {
          step});
   }
   // Step 1.
-  add({3, {240, 720, 0, 0}, u"添加【接线专员】为旺旺好友", kLineFont, kDarkText, LabelAlign::kLeft,
-       LabelRole::kCopy, 2});
-  add({3, {240, 1080, 0, 0}, Text(u"添加【") + publisher::kRelayQq + u"】为QQ好友", kLineFont,
-       kDarkText, LabelAlign::kLeft, LabelRole::kCopy, 3});
-  add({3, {240, 1440, 0, 0}, Text(u"添加【") + publisher::kRelayFetion + u"】为飞信好友",
-       kLineFont, kDarkText, LabelAlign::kLeft, LabelRole::kCopy, 4});
+  add({3,
+       {240, 720, 0, 0},
+       u"添加【接线专员】为旺旺好友",
+       kLineFont,
+       kDarkText,
+       LabelAlign::kLeft,
+       LabelRole::kCopy,
+       2});
+  add({3,
+       {240, 1080, 0, 0},
+       Text(u"添加【") + publisher::kRelayQq + u"】为QQ好友",
+       kLineFont,
+       kDarkText,
+       LabelAlign::kLeft,
+       LabelRole::kCopy,
+       3});
+  add({3,
+       {240, 1440, 0, 0},
+       Text(u"添加【") + publisher::kRelayFetion + u"】为飞信好友",
+       kLineFont,
+       kDarkText,
+       LabelAlign::kLeft,
+       LabelRole::kCopy,
+       4});
   add({3, {240, 1800, 0, 0}, u"等待QQ自动加您为好友", kLineFont, kRed});
   add({3, {240, 2160, 0, 0}, u"等待飞信自动加您为好友", kLineFont, kRed});
   add({3, {240, 2880, 0, 0}, u"【重要说明】", kLineFont, kDarkText});
@@ -83,8 +101,15 @@ std::vector<PageLabel> MakeLabels() {
   add({4, {240, 1140, 0, 0}, u"QQ昵称", kLineFont, kRed});
   add({4, {240, 1740, 0, 0}, u"转发飞信", kLineFont, kDarkText});
   add({4, {240, 2220, 0, 0}, u"飞信昵称", kLineFont, kRed});
-  add({4, {840, 2760, 0, 0}, u"点击我了解飞信", kLineFont, kWhite, LabelAlign::kLeft,
-       LabelRole::kLink, 15, WebLink::kFetionAbout});
+  add({4,
+       {840, 2760, 0, 0},
+       u"点击我了解飞信",
+       kLineFont,
+       kWhite,
+       LabelAlign::kLeft,
+       LabelRole::kLink,
+       15,
+       WebLink::kFetionAbout});
   add({4, {240, 3240, 0, 0}, u"【重要说明】", kLineFont, kDarkText});
   add({4,
        {240, 3600, 2895, 700},
@@ -104,11 +129,22 @@ std::vector<PageLabel> MakeLabels() {
   add({6, {240, 600, 0, 0}, u"超时时间", kLineFont, kDarkText});
   add({6, {240, 1800, 0, 0}, u"超时回复语", kLineFont, kDarkText});
   // Step 5.
-  add({7, {2280, 600, 900, 255}, u"查看记录", kLineFont, kBlack, LabelAlign::kLeft,
+  add({7,
+       {2280, 600, 900, 255},
+       u"查看记录",
+       kLineFont,
+       kBlack,
+       LabelAlign::kLeft,
        LabelRole::kLooklist});
   add({7, {240, 960, 0, 0}, u"现有题库", kLineFont, kDarkText});
-  add({7, {840, 4080, 900, 255}, u"添 加", kTitleFont, kWhite, LabelAlign::kLeft,
-       LabelRole::kAddBook, 0});
+  add({7,
+       {840, 4080, 900, 255},
+       u"添 加",
+       kTitleFont,
+       kWhite,
+       LabelAlign::kLeft,
+       LabelRole::kAddBook,
+       0});
   add({7, {240, 2880, 0, 0}, u"问题", kLineFont, kDarkText});
   add({7, {240, 3360, 0, 0}, u"答案", kLineFont, kDarkText});
   // Step 6: the test.
@@ -128,7 +164,7 @@ std::vector<PageLabel> MakeLabels() {
   add({kVideoPage, {360, 600, 0, 0}, u"视频教程", kInfoTitleFont, kWhite});
   const char16_t* videos[] = {u"一 简介", u"二 安装与设置", u"三 手机操作演示", u"四 手机改价演示"};
   const std::optional<WebLink> videoLinks[] = {std::nullopt, WebLink::kVideo1, WebLink::kVideo2,
-                                                WebLink::kVideo3};
+                                               WebLink::kVideo3};
   for (int i = 0; i < 4; ++i)
     add({kVideoPage,
          {360, 1560 + 480 * i, 0, 0},
@@ -151,8 +187,11 @@ std::vector<PageLabel> MakeLabels() {
        u"  长期提供22：00－08：00免费服务，让您高枕无忧。",
        kHeiFont,
        kWhite});
-  add({kFreeServicePage, {240, 2640, 0, 0}, Text(u"有疑问请联系QQ ") + publisher::kSupportQq,
-       kLineFont, kWhite});
+  add({kFreeServicePage,
+       {240, 2640, 0, 0},
+       Text(u"有疑问请联系QQ ") + publisher::kSupportQq,
+       kLineFont,
+       kWhite});
   // VIP service.
   add({kVipServicePage, {360, 480, 0, 0}, u"VIP服务", kInfoTitleFont, kWhite});
   add({kVipServicePage,
@@ -165,10 +204,21 @@ std::vector<PageLabel> MakeLabels() {
        u"  提供24小时技术支持，为您解答使用中遇到的问题。",
        kHeiFont,
        kWhite});
-  add({kVipServicePage, {360, 3000, 0, 0}, u"认证代理商列表", kTitleFont, kWhite, LabelAlign::kLeft,
-       LabelRole::kJiaocheng, 14, WebLink::kMakerHome});
-  add({kVipServicePage, {240, 3480, 2895, 255}, Text(u"业务洽谈：QQ ") + publisher::kBusinessQq,
-       kLineFont, kWhite, LabelAlign::kCentre});
+  add({kVipServicePage,
+       {360, 3000, 0, 0},
+       u"认证代理商列表",
+       kTitleFont,
+       kWhite,
+       LabelAlign::kLeft,
+       LabelRole::kJiaocheng,
+       14,
+       WebLink::kMakerHome});
+  add({kVipServicePage,
+       {240, 3480, 2895, 255},
+       Text(u"业务洽谈：QQ ") + publisher::kBusinessQq,
+       kLineFont,
+       kWhite,
+       LabelAlign::kCentre});
   // Hosting service: black text.
   add({kHostingPage, {360, 360, 0, 0}, u"托管服务", kInfoTitleFont, kBlack});
   add({kHostingPage,
@@ -184,10 +234,20 @@ std::vector<PageLabel> MakeLabels() {
        u"3，卖家旺旺一下线，托管自动启用并开始转发工作。",
        {FontFace::kHei, 80, true},  // eight wrapped lines must fit above the QQ line
        kBlack});
-  add({kHostingPage, {240, 3360, 0, 0}, Text(u"业务洽谈：QQ ") + publisher::kBusinessQq, kLineFont,
+  add({kHostingPage,
+       {240, 3360, 0, 0},
+       Text(u"业务洽谈：QQ ") + publisher::kBusinessQq,
+       kLineFont,
        kBlack});
-  add({kHostingPage, {240, 3720, 0, 0}, u"点我了解托管", kLineFont, kBlack, LabelAlign::kLeft,
-       LabelRole::kLink, 33, WebLink::kHosting});
+  add({kHostingPage,
+       {240, 3720, 0, 0},
+       u"点我了解托管",
+       kLineFont,
+       kBlack,
+       LabelAlign::kLeft,
+       LabelRole::kLink,
+       33,
+       WebLink::kHosting});
   // Description.
   add({kDescriptionPage, {480, 480, 0, 0}, u"软件说明", kInfoTitleFont, kWhite});
   add({kDescriptionPage,
@@ -199,12 +259,25 @@ std::vector<PageLabel> MakeLabels() {
        u"平台的平台。",
        kHeiFont,
        kWhite});
-  add({kDescriptionPage, {240, 3120, 0, 0}, Text(u"官方网址：") + publisher::kMakerSite,
-       kLineFont, kWhite, LabelAlign::kLeft, LabelRole::kJiaocheng, 16, WebLink::kMakerHome});
-  add({kDescriptionPage, {240, 3480, 0, 0}, Text(u"技术支持：QQ ") + publisher::kSupportQq,
-       kLineFont, kWhite});
-  add({kDescriptionPage, {240, 3840, 0, 0}, Text(u"业务洽谈：QQ ") + publisher::kBusinessQq,
-       kLineFont, kWhite});
+  add({kDescriptionPage,
+       {240, 3120, 0, 0},
+       Text(u"官方网址：") + publisher::kMakerSite,
+       kLineFont,
+       kWhite,
+       LabelAlign::kLeft,
+       LabelRole::kJiaocheng,
+       16,
+       WebLink::kMakerHome});
+  add({kDescriptionPage,
+       {240, 3480, 0, 0},
+       Text(u"技术支持：QQ ") + publisher::kSupportQq,
+       kLineFont,
+       kWhite});
+  add({kDescriptionPage,
+       {240, 3840, 0, 0},
+       Text(u"业务洽谈：QQ ") + publisher::kBusinessQq,
+       kLineFont,
+       kWhite});
   add({kDescriptionPage,
        {120, 4320, 3135, 300},
        u"精品软件 * 诚招代理",
@@ -262,8 +335,14 @@ std::vector<PageLabel> MakeLabels() {
   add({kPhrasePage, {240, 720, 0, 0}, u"现有短语库", kLineFont, kDarkText});
   add({kPhrasePage, {240, 2880, 0, 0}, u"短语", kLineFont, kDarkText});
   add({kPhrasePage, {240, 3360, 0, 0}, u"原文", kLineFont, kDarkText});
-  add({kPhrasePage, {840, 4440, 900, 255}, u"添 加", kTitleFont, kWhite, LabelAlign::kLeft,
-       LabelRole::kAddBook, 1});
+  add({kPhrasePage,
+       {840, 4440, 900, 255},
+       u"添 加",
+       kTitleFont,
+       kWhite,
+       LabelAlign::kLeft,
+       LabelRole::kAddBook,
+       1});
   return l;
 }
 

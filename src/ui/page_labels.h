@@ -45,7 +45,7 @@ struct PageLabel {
   uint32_t colour;  // 0xRRGGBB
   LabelAlign align = LabelAlign::kLeft;
   LabelRole role = LabelRole::kText;
-  int index = -1;  // gonext/gonback/jiaocheng/Option2 index
+  int index = -1;                              // gonext/gonback/jiaocheng/Option2 index
   std::optional<WebLink> link = std::nullopt;  // the page a click opens (links and some jiaocheng)
 };
 

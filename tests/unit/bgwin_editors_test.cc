@@ -48,7 +48,9 @@ TEST_F(BgwinEditorsTest, EveryChangeOfAnEditorWritesItsKeyAtOnce) {
       {Editor::kFX, {u"139"}, {"W FX=139"}},
       {Editor::kFXnick, {u"店主"}, {"W FXnick=店主"}},
       // Several lines are kept on the key's one line.
-      {Editor::kHello1, {u"您好", u"您好\r\n欢迎光临"}, {"W hello_1=您好", "W hello_1=您好\\n欢迎光临"}},
+      {Editor::kHello1,
+       {u"您好", u"您好\r\n欢迎光临"},
+       {"W hello_1=您好", "W hello_1=您好\\n欢迎光临"}},
       {Editor::kHello2, {u"C:\\店"}, {"W hello_2=C:\\\\店"}},
       {Editor::kOuttime, {u"稍等\r\n马上回来"}, {"W outtime=稍等\\n马上回来"}},
       // Editors that hold no setting write nothing.
@@ -111,12 +113,8 @@ TEST_F(BgwinEditorsTest, CheckBoxesAndOptionButtonsWriteOnEveryClick) {
 }
 
 TEST_F(BgwinEditorsTest, StartUpValuesReachTheControls) {
-  ini.values = {{u"QQ", u"12"},
-                {u"hello_1", u"您好\\n欢迎"},
-                {u"feixin", u"1"},
-                {u"Check_closew", u"1"},
-                {u"guestlist", u"yes"},
-                {u"Language", u"2"}};
+  ini.values = {{u"QQ", u"12"},          {u"hello_1", u"您好\\n欢迎"}, {u"feixin", u"1"},
+                {u"Check_closew", u"1"}, {u"guestlist", u"yes"},       {u"Language", u"2"}};
   files.files[u"自设短语.txt"] = u"dd----亲，包邮";
   model.Load(files);
   EXPECT_EQ(model.EditorText(Editor::kQQ), u"12");
@@ -136,9 +134,9 @@ TEST_F(BgwinEditorsTest, AddingToABook) {
     int book;
     Text key, value;
     bool appendFails;
-    Text message;     // the box shown, empty for none
-    Text fileAfter;   // the book file's content afterwards
-    Text listAfter;   // the read-only editor's text afterwards
+    Text message;    // the box shown, empty for none
+    Text fileAfter;  // the book file's content afterwards
+    Text listAfter;  // the read-only editor's text afterwards
     bool editorsKept;
   };
   const Text answer = u"旺旺客服机器人.txt", phrase = u"自设短语.txt";
@@ -221,9 +219,8 @@ TEST_F(BgwinEditorsTest, LinksOpenTheirAddressesInTheBrowser) {
     shell.calls.clear();
     model.OnLabelClick(Label(c.page, c.caption));
     EXPECT_EQ(shell.Calls("run"),
-              c.address.empty()
-                  ? Strings{}
-                  : Strings{"run " + ToUtf8(Text(kBrowserCommand) + c.address)});
+              c.address.empty() ? Strings{}
+                                : Strings{"run " + ToUtf8(Text(kBrowserCommand) + c.address)});
   }
   // The video pages are three different pages.
   EXPECT_NE(Text(publisher::kVideo1), publisher::kVideo2);

@@ -489,13 +489,13 @@ TEST_F(BgwinModelTest, LabelsFlashInTheirOwnColours) {
     bool flashes;
     uint32_t normal, flash;
   };
-  for (const Case c : {Case{kWizardFirstPage, u"【下一步】", true, kWhite, kBlack},
-                       Case{7, u"查看记录", true, kBlack, kWhite},
-                       Case{7, u"添 加", true, kWhite, kBlack},
-                       Case{kPhrasePage, u"添 加", false, kWhite, kWhite},
-                       Case{kVideoPage, u"二 安装与设置", true, kWhite, kBlack},
-                       Case{4, u"点击我了解飞信", false, kWhite, kWhite},
-                       Case{kRunningPage, u"停止转发", true, kWhite, kBlack}}) {
+  for (const Case c :
+       {Case{kWizardFirstPage, u"【下一步】", true, kWhite, kBlack},
+        Case{7, u"查看记录", true, kBlack, kWhite}, Case{7, u"添 加", true, kWhite, kBlack},
+        Case{kPhrasePage, u"添 加", false, kWhite, kWhite},
+        Case{kVideoPage, u"二 安装与设置", true, kWhite, kBlack},
+        Case{4, u"点击我了解飞信", false, kWhite, kWhite},
+        Case{kRunningPage, u"停止转发", true, kWhite, kBlack}}) {
     SCOPED_TRACE(ToUtf8(c.text));
     const PageLabel* label = nullptr;
     for (const PageLabel& l : PageLabels())

@@ -202,23 +202,24 @@ TEST_F(BgwinWindowTest, EditorsAndButtonsStandOnTheirPagesInTheirFontsAndColours
     EXPECT_EQ(-font.lfHeight, MulDiv(spec.font.tenthsOfPoint, dpi, 720));
     // The colours come from the control-colour message its page answers.
     HDC dc = GetDC(edit);
-    const UINT message =
-        spec.kind == EditorKind::kReadOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    const UINT message = spec.kind == EditorKind::kReadOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
     EXPECT_NE(SendMessageW(Pages()[spec.page], message, reinterpret_cast<WPARAM>(dc),
                            reinterpret_cast<LPARAM>(edit)),
               0);
     const COLORREF text = GetTextColor(dc), back = GetBkColor(dc);
     ReleaseDC(edit, dc);
-    EXPECT_EQ(text, RGB(spec.textColour >> 16, (spec.textColour >> 8) & 0xff,
-                        spec.textColour & 0xff));
-    EXPECT_EQ(back, RGB(spec.backColour >> 16, (spec.backColour >> 8) & 0xff,
-                        spec.backColour & 0xff));
+    EXPECT_EQ(text,
+              RGB(spec.textColour >> 16, (spec.textColour >> 8) & 0xff, spec.textColour & 0xff));
+    EXPECT_EQ(back,
+              RGB(spec.backColour >> 16, (spec.backColour >> 8) & 0xff, spec.backColour & 0xff));
   }
   for (const ChoiceSpec& spec : Choices()) {
     SCOPED_TRACE(ToUtf8(spec.caption));
     HWND button = Control(spec.page, 1100 + static_cast<int>(spec.id));
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(TextOf(button), std::wstring(spec.caption, spec.caption + std::char_traits<char16_t>::length(spec.caption)));
+    EXPECT_EQ(TextOf(button),
+              std::wstring(spec.caption,
+                           spec.caption + std::char_traits<char16_t>::length(spec.caption)));
     const LONG_PTR kind = GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
     EXPECT_EQ(kind, spec.isOption ? BS_RADIOBUTTON : BS_CHECKBOX);
   }
@@ -242,7 +243,8 @@ TEST_F(BgwinWindowTest, TheSellersChangesWriteThroughAndTheStartUpFillDoesNot) {
   EXPECT_EQ(writes("QQ"), 1);
   EXPECT_EQ(writes("hello_1"), 1);
   HWND page4 = FindWindowExW(second.hwnd(), nullptr, BgwinWindow::kPageClassName, nullptr);
-  for (int i = 0; i < 4; ++i) page4 = FindWindowExW(second.hwnd(), page4, BgwinWindow::kPageClassName, nullptr);
+  for (int i = 0; i < 4; ++i)
+    page4 = FindWindowExW(second.hwnd(), page4, BgwinWindow::kPageClassName, nullptr);
   HWND qq = GetDlgItem(page4, 1000 + static_cast<int>(Editor::kQQ));
   ASSERT_NE(qq, nullptr);
   EXPECT_EQ(TextOf(qq), L"12");

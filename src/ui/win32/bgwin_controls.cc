@@ -32,7 +32,8 @@ DWORD EditorStyle(EditorKind kind) {
 
 std::wstring ControlText(HWND control) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -42,11 +43,11 @@ void BgwinWindow::CreateControls() {
   for (const EditorSpec& spec : Editors()) {
     HWND page = pages_[spec.page];
     const RECT r = PxRect(spec.rect);
-    HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", EditorStyle(spec.kind), r.left,
-                                r.top, r.right - r.left, r.bottom - r.top, page,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(
-                                    kFirstEditorId + static_cast<int>(spec.id))),
-                                instance_, nullptr);
+    HWND edit = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", L"", EditorStyle(spec.kind), r.left, r.top, r.right - r.left,
+        r.bottom - r.top, page,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstEditorId + static_cast<int>(spec.id))),
+        instance_, nullptr);
     if (!edit) continue;
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(Font(spec.font)), FALSE);
     // The books can be long: no limit beyond the system's own.
@@ -56,18 +57,18 @@ void BgwinWindow::CreateControls() {
   for (const ChoiceSpec& spec : Choices()) {
     const RECT r = PxRect(spec.rect);
     const DWORD kind = spec.isOption ? BS_RADIOBUTTON : BS_CHECKBOX;
-    HWND button = CreateWindowExW(0, L"BUTTON", Wide(spec.caption),
-                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, r.left, r.top,
-                                  r.right - r.left, r.bottom - r.top, pages_[spec.page],
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(
-                                      kFirstChoiceId + static_cast<int>(spec.id))),
-                                  instance_, nullptr);
+    HWND button = CreateWindowExW(
+        0, L"BUTTON", Wide(spec.caption), WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, r.left, r.top,
+        r.right - r.left, r.bottom - r.top, pages_[spec.page],
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChoiceId + static_cast<int>(spec.id))),
+        instance_, nullptr);
     if (!button) continue;
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(Font(kChoiceFont)), FALSE);
     choices_[static_cast<int>(spec.id)] = button;
   }
   // Behind check boxes and option buttons the page's own picture shows, as if transparent.
-  if (pictures_[kWizardFirstPage]) wizardPattern_ = GdiObject<HBRUSH>(CreatePatternBrush(pictures_[kWizardFirstPage].get()));
+  if (pictures_[kWizardFirstPage])
+    wizardPattern_ = GdiObject<HBRUSH>(CreatePatternBrush(pictures_[kWizardFirstPage].get()));
 }
 
 void BgwinWindow::SyncControls() {
@@ -84,8 +85,8 @@ void BgwinWindow::SyncControls() {
   }
   for (const ChoiceSpec& spec : Choices()) {
     if (HWND button = choices_[static_cast<int>(spec.id)])
-      SendMessageW(button, BM_SETCHECK, model_->ChoiceSelected(spec.id) ? BST_CHECKED : BST_UNCHECKED,
-                   0);
+      SendMessageW(button, BM_SETCHECK,
+                   model_->ChoiceSelected(spec.id) ? BST_CHECKED : BST_UNCHECKED, 0);
   }
   filling_ = wasFilling;
 }
@@ -98,7 +99,8 @@ bool BgwinWindow::OnControlCommand(WPARAM wparam, LPARAM lparam) {
     if (code != EN_CHANGE) return false;
     if (filling_) return true;  // the model's own text, not the seller's change
     const std::wstring text = ControlText(reinterpret_cast<HWND>(lparam));
-    model_->OnEditorChange(static_cast<Editor>(id - kFirstEditorId), Text(text.begin(), text.end()));
+    model_->OnEditorChange(static_cast<Editor>(id - kFirstEditorId),
+                           Text(text.begin(), text.end()));
     return true;
   }
   if (id >= kFirstChoiceId && id < kFirstChoiceId + kChoiceCount) {
@@ -112,7 +114,8 @@ bool BgwinWindow::OnControlCommand(WPARAM wparam, LPARAM lparam) {
 HBRUSH BgwinWindow::SolidBrush(uint32_t rgb) {
   auto it = brushes_.find(rgb);
   if (it != brushes_.end()) return it->second.get();
-  return brushes_.emplace(rgb, GdiObject<HBRUSH>(CreateSolidBrush(Colour(rgb)))).first->second.get();
+  return brushes_.emplace(rgb, GdiObject<HBRUSH>(CreateSolidBrush(Colour(rgb))))
+      .first->second.get();
 }
 
 HBRUSH BgwinWindow::ControlColours(int page, HWND control, HDC dc) {

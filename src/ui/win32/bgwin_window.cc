@@ -355,8 +355,8 @@ LRESULT BgwinWindow::OnPage(int page, HWND hwnd, UINT message, WPARAM wparam, LP
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-      if (HBRUSH brush = ControlColours(page, reinterpret_cast<HWND>(lparam),
-                                        reinterpret_cast<HDC>(wparam)))
+      if (HBRUSH brush =
+              ControlColours(page, reinterpret_cast<HWND>(lparam), reinterpret_cast<HDC>(wparam)))
         return reinterpret_cast<LRESULT>(brush);
       break;
     case WM_MOUSEMOVE:

@@ -130,7 +130,7 @@ class BgwinWindow final : public BgwinShell {
   bool trayAdded_ = false;
   int pressedPage_ = -1, pressedX_ = 0, pressedY_ = 0;  // where the left button went down
   bool pressedListkey_ = false;
-  bool moving_ = false;  // inside the system's move loop started by a press on the skin
+  bool moving_ = false;            // inside the system's move loop started by a press on the skin
   bool moveReleaseTaken_ = false;  // a wait during the move took the release that ends it
 };
 
