@@ -53,7 +53,8 @@ void GreetVisitor(RelayContext& ctx, WindowHandle window, TextView buyerName) {
     return;
   }
   if (ctx.config().guestlist)
-    ctx.seams.files.AppendLine(kVisitorLogFile, VisitorLogLine(ctx.Now(), buyerName));
+    ctx.seams.files.AppendLine(kVisitorLogFile,
+                               VisitorLogLine(ctx.seams.clock, ctx.Now(), buyerName));
   Text line = u" ";  // (built step by step: GCC 12 warns falsely on u" " + Text)
   line += OneLineName(buyerName);
   line += kStatusVisitorSuffix;

@@ -36,6 +36,7 @@ class MemoryTextFiles : public TextFiles {
     return it->second;
   }
   bool AppendLine(TextView name, TextView line) override {
+    if (appendFails) return false;
     files[Text(name)] += Text(line) + u"\r\n";
     return true;
   }
@@ -44,6 +45,7 @@ class MemoryTextFiles : public TextFiles {
     return true;
   }
   std::map<Text, Text> files;
+  bool appendFails = false;  // a read-only folder: nothing can be appended
 };
 
 }  // namespace ssz::testing
