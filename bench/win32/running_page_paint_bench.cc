@@ -10,8 +10,8 @@
 #include <cstdio>
 
 #include "../../tests/support/memory_seams.h"
-#include "chatclient/win32/win32_clock.h"
-#include "chatclient/win32/win32_waiter.h"
+#include "base/win32/win32_clock.h"
+#include "base/win32/win32_waiter.h"
 #include "process_meters.h"
 #include "relay/status_log.h"
 #include "ui/bgwin_layout.h"

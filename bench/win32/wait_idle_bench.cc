@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "base/wait_loop.h"
-#include "chatclient/win32/win32_waiter.h"
+#include "base/win32/win32_waiter.h"
 #include "process_meters.h"
 
 namespace {

@@ -36,4 +36,8 @@ class Browser {
   virtual bool SubmitForm(TextView name) = 0;
 };
 
+// `text` with every line end (LF, CR or CR LF) written as CR LF: engines whose rendered text
+// separates lines with LF alone give the outer text through this.
+Text WithCrLfLineEnds(TextView text);
+
 }  // namespace ssz

@@ -12,10 +12,10 @@ void ClearIfUnchanged(SettingsFile& settings, TextView key, TextView read) {
   if (settings.Read(key) == read) settings.Write(key, u"");
 }
 
-// The assistant's texts hold buyers' names and item titles: no route markers of theirs.
+// The assistant's texts hold buyers' names and item titles: no route or entry markers of theirs.
 void SendKey(RelayContext& ctx, TextView status, TextView key, TextView value) {
   ctx.AddStatus(status);
-  ctx.SendToPhone(WithoutRouteMarkers(value));
+  ctx.SendToPhone(WithoutRelayMarkers(value));
   ClearIfUnchanged(ctx.seams.settings, key, value);
 }
 }  // namespace
@@ -27,11 +27,18 @@ void ForwardMailbox(RelayContext& ctx) {
   const Text message = settings.Read(kKeyMessage);
   const Text change = settings.Read(kKeyChange);
   if (order == kOrderSend) {
+    // "发送" with nothing beside it: the assistant writes its text just after the word, so
+    // the word stays for the pass that finds the text.
+    if (message.empty() && change.empty()) return;
     if (!message.empty()) SendKey(ctx, kStatusOrdersSent, kKeyMessage, message);
     if (!change.empty()) SendKey(ctx, kStatusPriceResultSent, kKeyChange, change);
     // Left in place when a text arrived meanwhile, so that the next pass sends it.
     if (settings.Read(kKeyMessage).empty() && settings.Read(kKeyChange).empty())
       ClearIfUnchanged(settings, kKeyOrder, order);
+  } else if (order.empty() && !message.empty()) {
+    // A text whose "发送" an earlier pass took while the assistant was between its writes:
+    // only the assistant writes tbmsg, so it is sent rather than left behind.
+    SendKey(ctx, kStatusOrdersSent, kKeyMessage, message);
   } else if (order == kOrderSendAndShow) {
     if (!change.empty()) SendKey(ctx, kStatusPriceResultSent, kKeyChange, change);
   }

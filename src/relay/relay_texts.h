@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/text.h"
+#include "settings/exchange_keys.h"
 
 namespace ssz {
 
@@ -52,14 +53,7 @@ inline constexpr TextView kRelayAccount = u"接线专员";
 inline constexpr TextView kClientMainTitle = u"阿里旺旺";
 
 // Phone commands and the mailbox.
-inline constexpr TextView kPriceChangeCommand = u"改价 10";
 inline constexpr TextView kShowOrdersCommand = u"改价改价";
-inline constexpr TextView kKeyOrder = u"tborder";
-inline constexpr TextView kKeyMessage = u"tbmsg";
-inline constexpr TextView kKeyChange = u"tbchage";
-inline constexpr TextView kOrderSend = u"发送";
-inline constexpr TextView kOrderSendAndShow = u"发送+改价";
-inline constexpr TextView kOrderShow = u"改价";
 
 // What a picture-only buyer message is forwarded as.
 inline constexpr TextView kPictureMessage = u"表情";

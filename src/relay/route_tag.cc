@@ -14,6 +14,4 @@ Text RouteTag(const RelayConfig& config) {
   return Segment(u"->A", config.qq, config.qqNick) + Segment(u"->B", config.fx, config.fxNick);
 }
 
-Text WithoutRouteMarkers(TextView text) { return ReplaceAll(text, u"->", u"→"); }
-
 }  // namespace ssz

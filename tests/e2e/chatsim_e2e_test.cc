@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "chatclient/win32/win32_chat_client.h"
-#include "chatclient/win32/win32_clock.h"
-#include "chatclient/win32/win32_waiter.h"
+#include "base/win32/win32_clock.h"
+#include "base/win32/win32_waiter.h"
 #include "chatsim_process.h"
 
 namespace ssz {

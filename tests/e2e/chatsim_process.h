@@ -13,7 +13,7 @@
 #include "../win32/win32_test_support.h"
 #include "base/text.h"
 #include "base/win32/scoped.h"
-#include "chatclient/win32/win32_waiter.h"
+#include "base/win32/win32_waiter.h"
 
 namespace ssz::e2e {
 

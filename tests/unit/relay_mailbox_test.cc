@@ -39,7 +39,7 @@ TEST_F(MailboxScenario, AFailedPriceChangeForwardsTheResultAndLeavesTheOrderWord
 
 TEST_F(MailboxScenario, OtherOrderWordsLeaveTheKeysAlone) {
   for (const Text order : {u"", u"改价", u"发送+改价"}) {
-    Keys(order, order.empty() ? u"x" : u"", u"");
+    Keys(order, u"", u"");
     if (order == u"改价") settings.values[u"tbchage"] = u"改价 1001 -10";
     const auto before = KeyValues();
     const size_t phoneTexts = world.PhoneTexts().size();
@@ -47,6 +47,22 @@ TEST_F(MailboxScenario, OtherOrderWordsLeaveTheKeysAlone) {
     EXPECT_EQ(world.PhoneTexts().size(), phoneTexts + 1) << ToUtf8(order);  // the test message
     EXPECT_EQ(KeyValues(), before) << ToUtf8(order);
   }
+}
+
+// The assistant writes "发送" and then its text; a pass between the two writes must neither
+// take the word away from the text nor leave the text behind.
+TEST_F(MailboxScenario, ATextWhoseOrderWordWasTakenIsStillSent) {
+  Keys(u"发送", u"", u"");
+  On(12, 0, 10, [this] { settings.Write(u"tbmsg", u"新订单:late"); });
+  ForwardUntil(12, 0, 20);
+  EXPECT_THAT(PhoneTextsAfterTest(), ElementsAre(u"新订单:late" + Tag()));
+  EXPECT_THAT(KeyValues(), ElementsAre(u"", u"", u""));
+
+  Keys(u"", u"新订单:stranded", u"改价 1001 -10");  // an older pass cleared its "发送"
+  ForwardUntil(12, 0, 40);
+  EXPECT_EQ(PhoneTextsAfterTest().back(), u"新订单:stranded" + Tag());
+  // The phone's own request waits for the assistant; it is not sent back.
+  EXPECT_THAT(KeyValues(), ElementsAre(u"", u"", u"改价 1001 -10"));
 }
 
 TEST_F(MailboxScenario, TextsWrittenWhileTheRelayTypesAreSentInTheNextPass) {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "../support/memory_seams.h"
-#include "chatclient/win32/win32_waiter.h"
+#include "base/win32/win32_waiter.h"
 #include "relay/status_log.h"
 #include "ui/bgwin_model.h"
 #include "win32_test_support.h"

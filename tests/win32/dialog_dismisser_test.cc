@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "chatclient/win32/win32_waiter.h"
+#include "base/win32/win32_waiter.h"
 #include "win32_test_support.h"
 
 namespace ssz {

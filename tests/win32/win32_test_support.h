@@ -13,7 +13,7 @@
 
 #include "base/clock.h"
 #include "base/win32/scoped.h"
-#include "chatclient/win32/win32_waiter.h"
+#include "base/win32/win32_waiter.h"
 
 namespace ssz::win32test {
 

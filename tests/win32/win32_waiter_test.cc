@@ -1,4 +1,4 @@
-#include "chatclient/win32/win32_waiter.h"
+#include "base/win32/win32_waiter.h"
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -6,7 +6,7 @@
 #include <mmsystem.h>
 
 #include "base/wait_loop.h"
-#include "chatclient/win32/win32_clock.h"
+#include "base/win32/win32_clock.h"
 #include "win32_test_support.h"
 
 namespace ssz {

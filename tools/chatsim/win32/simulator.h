@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "chatclient/win32/win32_clock.h"
+#include "base/win32/win32_clock.h"
 #include "chatsim/scene_player.h"
 #include "chatsim/win32/client_main_view.h"
 #include "chatsim/win32/control_files.h"

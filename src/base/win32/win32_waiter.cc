@@ -1,4 +1,4 @@
-#include "chatclient/win32/win32_waiter.h"
+#include "base/win32/win32_waiter.h"
 
 #include <windows.h>
 // After windows.h, which it needs.

@@ -1,0 +1,333 @@
+#include "pricetool/order_cycle.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "base/relay_markers.h"
+#include "pricetool/browser.h"
+#include "pricetool/cycle_view.h"
+#include "pricetool/order_list.h"
+#include "pricetool/price_request.h"
+#include "pricetool/pricetool_texts.h"
+#include "settings/exchange_keys.h"
+#include "settings/settings_file.h"
+
+namespace ssz {
+
+namespace {
+
+constexpr int kPollLimit = 20;
+constexpr size_t kSlotCount = 100;
+
+enum class Stage {
+  kBegin,          // a new pass: the list is loaded
+  kListWait,       // the list is awaited (also after the login page)
+  kListPoll,       // the list page polled for its markers
+  kListLoaded,     // the list page recognised, or the polls ran out
+  kNoOrdersLook,   // no order to reprice: the phone's show-orders request awaited
+  kAreaPoll,       // the order area awaited
+  kReadList,       // the orders cut and announced, the mailbox looked into
+  kAnswerOrAwait,  // a show-orders request answered, or the wait begins
+  kAwaitLook,      // between passes: the keys looked at every 3 s
+  kPriceWait,      // the price-change page awaited
+  kPricePoll,
+  kPriceFill,
+  kPriceSubmit,
+  kConfirmWait,
+  kConfirmPoll,
+};
+
+bool ContainsAny(TextView text, std::initializer_list<TextView> parts) {
+  return std::any_of(parts.begin(), parts.end(), [&](TextView p) { return Contains(text, p); });
+}
+
+Text LowerAscii(Text text) {
+  for (char16_t& c : text)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  return text;
+}
+
+}  // namespace
+
+class OrderCycle::Impl {
+ public:
+  Impl(Browser& browser, SettingsFile& settings, CycleView& view, Text tradeSite)
+      : browser_(browser), settings_(settings), view_(view), tradeSite_(std::move(tradeSite)) {}
+
+  uint32_t Step();
+  void Restart() {
+    stage_ = Stage::kBegin;
+    lastSummary_.clear();
+    noOrdersNoticeDue_ = true;
+  }
+
+ private:
+  Text ListAddress() const { return tradeSite_ + Text(kListPath); }
+  Text Html() { return browser_.BodyInnerHtml().value_or(Text()); }
+  void ShowLocation() { view_.ShowAddress(browser_.LocationUrl().value_or(Text())); }
+  // "发送" goes into tborder before the text it announces.
+  void Announce(TextView message) {
+    settings_.Write(kKeyOrder, kOrderSend);
+    settings_.Write(kKeyMessage, message);
+  }
+  void AnnounceOrders(TextView message) {
+    Announce(message);
+    announced_ = listed_;
+  }
+  void Report(TextView order, TextView result) {
+    settings_.Write(kKeyOrder, order);
+    settings_.Write(kKeyMessage, u"");
+    settings_.Write(kKeyChange, result);
+  }
+  Stage NoOrders();
+  Stage ReadList();
+  Stage AnswerOrAwait();
+  Stage StartPriceChange(TextView request);
+  Stage FillPriceField();
+
+  Browser& browser_;
+  SettingsFile& settings_;
+  CycleView& view_;
+  const Text tradeSite_;
+
+  Stage stage_ = Stage::kBegin;
+  int polls_ = 0;
+  Text html_;
+  bool listRecognised_ = false;
+  Text lastSummary_;
+  bool noOrdersNoticeDue_ = true;
+  // The orders of this pass's list (the OrderSlots are their first 100), and those of the
+  // summary last announced to the phone, which the phone's order numbers refer to.
+  std::vector<ListedOrder> listed_;
+  std::vector<ListedOrder> announced_;
+  std::vector<ListedOrder> announcedBeforePass_;
+  Text summary_;
+  std::optional<Text> amount_;
+};
+
+uint32_t OrderCycle::Impl::Step() {
+  for (;;) {
+    switch (stage_) {
+      case Stage::kBegin:
+        listed_.clear();
+        view_.ShowAddress(ListAddress());
+        browser_.Navigate(ListAddress());
+        stage_ = Stage::kListWait;
+        return 1000;
+      case Stage::kListWait:
+        polls_ = 0;
+        html_.clear();
+        listRecognised_ = false;
+        stage_ = Stage::kListPoll;
+        return 1000;
+      case Stage::kListPoll:
+        html_ = Html();
+        if (Contains(html_, kLoginMarkerAccount) && Contains(html_, kLoginMarkerName)) {
+          // The login page stays for the seller; it is looked at again, never reloaded.
+          ShowLocation();
+          view_.ShowState(kStateLogin);
+          stage_ = Stage::kListWait;
+          return 5000 + 1000;  // the look's own 5 s, then the list's 1 s
+        }
+        if (Contains(html_, kLoadFailedMarker)) {
+          browser_.Refresh();
+          stage_ = Stage::kBegin;
+          return 3000;
+        }
+        if (Contains(html_, kListMarker)) {
+          view_.ShowState(kStateLoggedIn);
+          listRecognised_ = true;
+          stage_ = Stage::kListLoaded;
+          return 1000;
+        }
+        if (++polls_ < kPollLimit) return 1000;
+        stage_ = Stage::kListLoaded;
+        continue;
+      case Stage::kListLoaded:
+        ShowLocation();
+        if (!listRecognised_) {
+          browser_.Refresh();
+          stage_ = Stage::kBegin;
+          return 3000;
+        }
+        if (!Contains(html_, kPriceLinkMarker)) {
+          stage_ = NoOrders();
+          continue;
+        }
+        noOrdersNoticeDue_ = true;
+        polls_ = 0;
+        stage_ = Stage::kAreaPoll;
+        return 1000;
+      case Stage::kNoOrdersLook:
+        if (polls_ == kPollLimit) {
+          browser_.Refresh();
+          stage_ = Stage::kBegin;
+          continue;
+        }
+        if (Contains(settings_.Read(kKeyOrder), kOrderShow)) {
+          stage_ = Stage::kBegin;
+          continue;
+        }
+        ++polls_;
+        return 3000;
+      case Stage::kAreaPoll:
+        html_ = Html();
+        if (Contains(html_, kOrderAreaMarker) && Contains(html_, kListMarker)) {
+          stage_ = Stage::kReadList;
+          continue;
+        }
+        if (++polls_ < kPollLimit) return 1000;
+        browser_.Navigate(ListAddress());
+        stage_ = Stage::kBegin;
+        return 1000;
+      case Stage::kReadList:
+        stage_ = ReadList();
+        continue;
+      case Stage::kAnswerOrAwait:
+        stage_ = AnswerOrAwait();
+        continue;
+      case Stage::kAwaitLook: {
+        if (polls_ == kPollLimit) {
+          browser_.Refresh();
+          stage_ = Stage::kBegin;
+          continue;
+        }
+        const Text order = settings_.Read(kKeyOrder);
+        const Text change = settings_.Read(kKeyChange);
+        if (Contains(order, kOrderShow) || Contains(change, kPriceChangeCommand)) {
+          stage_ = Stage::kBegin;
+          continue;
+        }
+        ++polls_;
+        return 3000;
+      }
+      case Stage::kPriceWait:
+        polls_ = 0;
+        stage_ = Stage::kPricePoll;
+        return 1000;
+      case Stage::kPricePoll: {
+        const Text html = Html();
+        if (Contains(html, kPricePageMarker)) {
+          stage_ = Stage::kPriceFill;
+          continue;
+        }
+        if (ContainsAny(html, {kPriceErrorMarkers[0], kPriceErrorMarkers[1]})) {
+          Report(kOrderSendAndShow, kPriceFailed);
+          stage_ = Stage::kBegin;
+          continue;
+        }
+        if (++polls_ < kPollLimit) return 1000;
+        // Not recognised: the step goes on as if the page were ready.
+        stage_ = Stage::kPriceFill;
+        continue;
+      }
+      case Stage::kPriceFill:
+        stage_ = FillPriceField();
+        return stage_ == Stage::kPriceSubmit ? 100 : 3000;
+      case Stage::kPriceSubmit:
+        browser_.SubmitForm(kPriceFormName);
+        stage_ = Stage::kConfirmWait;
+        return 3000;
+      case Stage::kConfirmWait:
+        polls_ = 0;
+        stage_ = Stage::kConfirmPoll;
+        return 2000;
+      case Stage::kConfirmPoll:
+        if (Contains(browser_.BodyOuterHtml().value_or(Text()), kPriceConfirmedMarker)) {
+          Report(kOrderSend, kPriceSucceeded);
+          stage_ = Stage::kBegin;
+          continue;
+        }
+        if (++polls_ < kPollLimit) return 2000;
+        Report(kOrderSend, kPriceUnconfirmed);
+        stage_ = Stage::kAnswerOrAwait;
+        continue;
+    }
+  }
+}
+
+// A list without any order to reprice. The notice goes to the phone once when the orders
+// are gone (or at the first such pass) and as the answer to a show-orders request, not at
+// every pass. A price request can name no order now: it is answered with the failure.
+Stage OrderCycle::Impl::NoOrders() {
+  view_.ShowState(kStateNoOrders);
+  const bool asked = Contains(settings_.Read(kKeyOrder), kOrderShow);
+  if (Contains(settings_.Read(kKeyChange), kPriceChangeCommand)) {
+    Report(kOrderSendAndShow, kPriceFailed);
+  } else if (asked || noOrdersNoticeDue_) {
+    Announce(kNoOrdersNotice);
+    announced_.clear();
+    noOrdersNoticeDue_ = false;
+  }
+  polls_ = 0;
+  return Stage::kNoOrdersLook;
+}
+
+Stage OrderCycle::Impl::ReadList() {
+  ShowLocation();
+  listed_ = CutOrderList(browser_.BodyOuterText().value_or(Text()));
+  summary_ = WithoutRelayMarkers(OrderSummaryText(listed_));
+  // A summary announced in this pass has not reached the phone when the mailbox is read.
+  announcedBeforePass_ = announced_;
+  if (summary_ != lastSummary_) {
+    lastSummary_ = summary_;
+    AnnounceOrders(Text(kNewOrdersPrefix) + summary_);
+  }
+  const Text change = settings_.Read(kKeyChange);
+  if (Contains(change, kPriceChangeCommand)) return StartPriceChange(change);
+  return Stage::kAnswerOrAwait;
+}
+
+Stage OrderCycle::Impl::AnswerOrAwait() {
+  if (Contains(settings_.Read(kKeyOrder), kOrderShow)) {
+    AnnounceOrders(summary_.empty() ? Text(kEmptySummaryAnswer) : summary_);
+    browser_.Refresh();
+    return Stage::kBegin;
+  }
+  polls_ = 0;
+  return Stage::kAwaitLook;
+}
+
+// The phone's number names an order of the summary it was shown; that order is changed
+// only while the list still offers its price-change link.
+Stage OrderCycle::Impl::StartPriceChange(TextView request) {
+  const PriceRequest parsed = ParsePriceRequest(request);
+  const ListedOrder* order = nullptr;
+  if (parsed.slot && *parsed.slot >= 1 && static_cast<size_t>(*parsed.slot) <= kSlotCount &&
+      static_cast<size_t>(*parsed.slot) <= announcedBeforePass_.size()) {
+    const ListedOrder& named = announcedBeforePass_[*parsed.slot - 1];
+    const auto listed = std::find_if(listed_.begin(), listed_.end(), [&](const ListedOrder& o) {
+      return o.orderNumber == named.orderNumber;
+    });
+    if (listed != listed_.end() && !named.orderNumber.empty()) order = &*listed;
+  }
+  if (!order) {
+    Report(kOrderSendAndShow, kPriceFailed);
+    return Stage::kBegin;
+  }
+  amount_ = parsed.amount;
+  browser_.Navigate(tradeSite_ + Text(kPriceChangePath) + order->orderNumber);
+  return Stage::kPriceWait;
+}
+
+// The first adjust-amount field gets the amount as typed, and the form is submitted.
+Stage OrderCycle::Impl::FillPriceField() {
+  const size_t count = browser_.ElementCount().value_or(0);
+  for (size_t i = 0; i < count; ++i) {
+    if (LowerAscii(browser_.ElementTagName(i).value_or(Text())) != u"input") continue;
+    if (!Contains(LowerAscii(browser_.ElementOuterHtml(i).value_or(Text())), kAdjustFieldMarker))
+      continue;
+    if (amount_) browser_.SetElementValue(i, *amount_);
+    return Stage::kPriceSubmit;
+  }
+  return Stage::kConfirmWait;
+}
+
+OrderCycle::OrderCycle(Browser& browser, SettingsFile& settings, CycleView& view, Text tradeSite)
+    : impl_(std::make_unique<Impl>(browser, settings, view, std::move(tradeSite))) {}
+OrderCycle::~OrderCycle() = default;
+uint32_t OrderCycle::Step() { return impl_->Step(); }
+void OrderCycle::Restart() { impl_->Restart(); }
+
+}  // namespace ssz

@@ -1,0 +1,348 @@
+#include "pricetool/order_cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../support/fake_market.h"
+#include "../support/memory_seams.h"
+#include "chatworld/virtual_time.h"
+#include "pricetool/browser.h"
+#include "pricetool/cycle_view.h"
+#include "pricetool/price_request.h"
+#include "pricetool/trade_site.h"
+
+namespace ssz {
+namespace {
+
+using testing::FakeMarket;
+using testing::MarketOrder;
+using testing::MemorySettings;
+
+class RecordingView : public CycleView {
+ public:
+  void ShowAddress(TextView address) override { address_ = Text(address); }
+  void ShowState(TextView message) override { states.emplace_back(message); }
+  Text address_;
+  std::vector<Text> states;
+};
+
+constexpr char16_t kSite[] = u"http://market.test";
+const Text kNoOrders = u"目前还没有<等待买家付款>的订单";
+const Text kSuccess = u"改价成功，将重新发送改价后订单情况。请稍等。。。。";
+const Text kFailure = u"改价失败，将重新发送改价后订单情况。请稍等。。。。";
+const Text kUnconfirmed = u"改价异常，将重新发送改价后订单情况。请稍等。。。。";
+
+// The assistant's cycle on virtual time, as the window's timer drives it.
+class OrderCycleTest : public ::testing::Test {
+ protected:
+  OrderCycleTest() {
+    market.orders = {{u"51001", u"连衣裙", u"buyer_a", u"100.00"},
+                     {u"52002", u"手机壳", u"buyer_b", u"9.90"}};
+  }
+  void Drive() {
+    time.After(cycle.Step(), [this] { Drive(); });
+  }
+  void RunSeconds(int seconds) {
+    if (!started_) {
+      started_ = true;
+      time.After(0, [this] { Drive(); });
+    }
+    time.WaitMs(seconds * 1000);
+  }
+  // The values written to `key`, in order.
+  std::vector<Text> Writes(const std::string& key) const {
+    std::vector<Text> values;
+    for (const std::string& entry : settings.log)
+      if (entry.rfind("W " + key + "=", 0) == 0)
+        values.push_back(FromUtf8(entry.substr(key.size() + 3)));
+    return values;
+  }
+  // The mailbox writes only, "key=value", in order.
+  std::vector<std::string> MailboxWrites() const {
+    std::vector<std::string> writes;
+    for (const std::string& entry : settings.log)
+      if (entry[0] == 'W') writes.push_back(entry.substr(2));
+    return writes;
+  }
+  // relayhost takes what waits in the mailbox and clears it.
+  void RelayTakesTheMailbox() {
+    settings.values[u"tborder"] = u"";
+    settings.values[u"tbmsg"] = u"";
+    settings.values[u"tbchage"] = u"";
+  }
+  static Text Summary(std::initializer_list<const char16_t*> entries) {
+    Text s;
+    for (const char16_t* e : entries) s += e;
+    return s;
+  }
+
+  VirtualTime time{LocalTime{2024, 5, 20, 9, 0, 0}};
+  FakeMarket market{time, kSite};
+  MemorySettings settings;
+  RecordingView view;
+  OrderCycle cycle{market, settings, view, kSite};
+  bool started_ = false;
+};
+
+const Text kTwoOrders =
+    u"订单号+总价【1001】【100.00】客户:buyer_a 购买商品:连衣裙 订单号+总价【1002】【9.90】客户:"
+    u"buyer_b 购买商品:手机壳 ";
+
+TEST_F(OrderCycleTest, ANewListIsAnnouncedOnceWithSendBeforeTheText) {
+  RunSeconds(5 * 60);
+  EXPECT_EQ(market.navigations.front(),
+            Text(kSite) + u"/trade/itemlist/list_sold_items.htm?tracelog=tmcbb");
+  const std::vector<std::string> expected = {"tborder=发送", "tbmsg=新订单:" + ToUtf8(kTwoOrders)};
+  EXPECT_EQ(MailboxWrites(), expected);  // five passes, one announcement
+  EXPECT_GE(market.refreshes, 4);
+  EXPECT_EQ(view.states.back(),
+            u"登陆成功，请不要关闭本窗口，当有订单会自动通知您！点击右边按钮最小化到托盘！");
+}
+
+TEST_F(OrderCycleTest, EveryChangeIsAnnouncedAndAListThatComesBackAfterAChangeToo) {
+  RunSeconds(70);
+  market.orders[1].total = u"8.00";
+  RunSeconds(70);
+  market.orders[1].total = u"9.90";
+  RunSeconds(70);
+  const auto messages = Writes("tbmsg");
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0], u"新订单:" + kTwoOrders);
+  EXPECT_TRUE(Contains(messages[1], u"【1002】【8.00】"));
+  EXPECT_EQ(messages[2], u"新订单:" + kTwoOrders);
+}
+
+TEST_F(OrderCycleTest, TheLoginPageWaitsForTheSellerWithoutTouchingTheMailbox) {
+  market.loggedIn = false;
+  RunSeconds(10 * 60);
+  EXPECT_TRUE(settings.log.empty());
+  EXPECT_EQ(market.navigations.size(), 1u);  // the login page is never reloaded
+  EXPECT_EQ(market.refreshes, 0);
+  EXPECT_EQ(view.states.back(), u"请先登陆！");
+  EXPECT_EQ(view.address_, Text(kSite) + u"/login.htm");
+  // One look about every 7 seconds.
+  EXPECT_NEAR(market.htmlReads, 10 * 60 / 7, 2);
+
+  market.loggedIn = true;  // the seller logs in; the page shows the list
+  market.Navigate(Text(kSite) + u"/trade/itemlist/list_sold_items.htm?tracelog=tmcbb");
+  RunSeconds(20);
+  EXPECT_EQ(Writes("tbmsg"), std::vector<Text>{u"新订单:" + kTwoOrders});
+}
+
+TEST_F(OrderCycleTest, AListThatNeverLoadsIsRefreshedAfterTwentyPolls) {
+  market.loadMs = 1000000;  // never ready within the test
+  RunSeconds(20);           // navigate, 1 s, then 20 polls of 1 s: not yet given up
+  EXPECT_EQ(market.refreshes, 0);
+  RunSeconds(2);
+  EXPECT_EQ(market.refreshes, 1);
+  EXPECT_EQ(market.navigations.size(), 1u);
+  RunSeconds(3);  // 3 s after the refresh a new pass loads the list again
+  EXPECT_EQ(market.navigations.size(), 2u);
+  EXPECT_TRUE(settings.log.empty());
+}
+
+TEST_F(OrderCycleTest, APageThatCannotBeShownIsRefreshedAndTheNextPassGoesOn) {
+  market.failNextLoads = 1;
+  RunSeconds(30);
+  EXPECT_EQ(market.refreshes, 1);
+  EXPECT_EQ(Writes("tbmsg"), std::vector<Text>{u"新订单:" + kTwoOrders});
+}
+
+TEST_F(OrderCycleTest, NoOrdersNoticeGoesOnceAndAnswersEveryShowOrdersRequest) {
+  market.orders.clear();
+  RunSeconds(5 * 60);
+  EXPECT_EQ(Writes("tbmsg"), std::vector<Text>{kNoOrders});
+  EXPECT_EQ(view.states.back(), u"登陆成功，暂时没有需要修改价格的订单，当有订单会自动通知您！");
+
+  RelayTakesTheMailbox();
+  settings.values[u"tborder"] = u"改价";  // the phone asks for the orders
+  RunSeconds(15);
+  EXPECT_EQ(Writes("tbmsg").size(), 2u);
+  EXPECT_EQ(settings.values[u"tbmsg"], kNoOrders);
+  EXPECT_EQ(settings.values[u"tborder"], u"发送");
+
+  // Orders come and go: the notice is due again once they are gone.
+  market.orders = {{u"51001", u"连衣裙", u"buyer_a", u"100.00"}};
+  RunSeconds(70);
+  market.orders.clear();
+  RunSeconds(3 * 60);
+  const auto messages = Writes("tbmsg");
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_TRUE(Contains(messages[2], u"新订单:"));
+  EXPECT_EQ(messages[3], kNoOrders);
+}
+
+TEST_F(OrderCycleTest, ShowOrdersAnswerHasNoPrefixWhenTheListIsUnchanged) {
+  RunSeconds(40);
+  RelayTakesTheMailbox();
+  settings.values[u"tborder"] = u"改价";
+  RunSeconds(10);  // looked at within 3 s, answered by the next pass
+  EXPECT_EQ(settings.values[u"tbmsg"], kTwoOrders);
+  EXPECT_EQ(settings.values[u"tborder"], u"发送");
+
+  RelayTakesTheMailbox();
+  market.orders.pop_back();
+  settings.values[u"tborder"] = u"改价";
+  RunSeconds(10);  // a changed list: its announcement is the answer
+  EXPECT_TRUE(Contains(settings.values[u"tbmsg"], u"新订单:订单号+总价【1001】"));
+}
+
+// The mailbox writes of a price change, from the request to the following pass.
+TEST_F(OrderCycleTest, PriceResultsAreWrittenInOrderAndFollowedByTheirPass) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeMarket&)> setUp;
+    Text order, result;
+    bool submitted;
+  } cases[] = {
+      {"confirmed", [](FakeMarket&) {}, u"发送", kSuccess, true},
+      {"error page", [](FakeMarket& m) { m.priceChangeErrors = true; }, u"发送+改价", kFailure,
+       false},
+      {"no confirmation", [](FakeMarket& m) { m.confirmSubmits = false; }, u"发送", kUnconfirmed,
+       true},
+      {"no field", [](FakeMarket& m) { m.noPriceField = true; }, u"发送", kUnconfirmed, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualTime t{LocalTime{2024, 5, 20, 9, 0, 0}};
+    FakeMarket m{t, kSite};
+    m.orders = market.orders;
+    c.setUp(m);
+    MemorySettings s;
+    RecordingView v;
+    OrderCycle oc{m, s, v, kSite};
+    std::function<void()> drive = [&] { t.After(oc.Step(), drive); };
+    t.After(0, drive);
+    t.WaitMs(20000);
+    s.log.clear();
+    s.values[u"tbchage"] = u"改价 1002 -1.5";
+    t.WaitMs(100000);
+    const std::vector<std::string> writes = {"W tborder=" + ToUtf8(c.order),
+                                             "W tbmsg=", "W tbchage=" + ToUtf8(c.result)};
+    const auto first = std::find(s.log.begin(), s.log.end(), writes[0]);
+    ASSERT_NE(first, s.log.end());
+    EXPECT_TRUE(std::equal(writes.begin(), writes.end(), first));
+    EXPECT_EQ(m.PriceChangeOrders(), std::vector<Text>{u"52002"});
+    EXPECT_EQ(m.submits.size(), c.submitted ? 1u : 0u);
+    if (c.result == kSuccess) {
+      // The next pass announces the new total.
+      EXPECT_EQ(m.submits[0], std::make_pair(Text(u"52002"), Text(u"-1.5")));
+      EXPECT_TRUE(Contains(s.values[u"tbmsg"], u"新订单:") &&
+                  Contains(s.values[u"tbmsg"], u"【8.40】"));
+    }
+    if (c.result == kFailure) {
+      // "发送+改价" left by relayhost makes the next pass send the list again.
+      EXPECT_EQ(s.values[u"tbmsg"], kTwoOrders);
+    }
+  }
+}
+
+TEST_F(OrderCycleTest, TheAmountGoesIntoTheFirstFieldOfATwoItemOrder) {
+  market.orders[0].items = 2;
+  RunSeconds(20);
+  settings.values[u"tbchage"] = u"改价 1001 +10 extra pieces";
+  RunSeconds(30);
+  ASSERT_EQ(market.submits.size(), 1u);
+  EXPECT_EQ(market.submits[0], std::make_pair(Text(u"51001"), Text(u"+10")));
+}
+
+// The phone's number names the order it was shown, not whatever stands there now.
+TEST_F(OrderCycleTest, APhoneNumberNamesTheOrderOfTheSummaryThePhoneSaw) {
+  RunSeconds(20);  // announced: 1001 = A100, 1002 = B200
+  RelayTakesTheMailbox();
+  // A new order arrives on top while the phone writes its request.
+  market.orders.insert(market.orders.begin(), {u"53003", u"新宝贝", u"buyer_c", u"5.00"});
+  settings.values[u"tbchage"] = u"改价 1001 -10";
+  RunSeconds(40);
+  EXPECT_EQ(market.PriceChangeOrders(), std::vector<Text>{u"51001"});
+
+  // An order the phone saw that is gone from the list is not changed: failure.
+  RunSeconds(60);
+  RelayTakesTheMailbox();                          // the phone has now seen C300, A100, B200
+  market.orders.erase(market.orders.begin() + 2);  // B200 paid
+  settings.values[u"tbchage"] = u"改价 1003 -10";
+  RunSeconds(40);
+  EXPECT_EQ(market.PriceChangeOrders(), std::vector<Text>{u"51001"});
+  EXPECT_TRUE(std::find(settings.log.begin(), settings.log.end(),
+                        "W tbchage=" + ToUtf8(kFailure)) != settings.log.end());
+}
+
+TEST_F(OrderCycleTest, UnknownNumbersFailWithoutOpeningAPage) {
+  for (const char16_t* request : {u"改价 1000 -1", u"改价 1003 -1", u"改价 10x1 -1"}) {
+    settings.log.clear();
+    settings.values[u"tbchage"] = request;
+    RunSeconds(30);
+    EXPECT_TRUE(market.PriceChangeOrders().empty()) << ToUtf8(request);
+    EXPECT_EQ(Writes("tbchage").front(), kFailure) << ToUtf8(request);
+    RelayTakesTheMailbox();
+  }
+}
+
+TEST_F(OrderCycleTest, MarketTextsCannotCarryRelayMarkers) {
+  market.orders = {{u"5", u"包邮|接线专员:关机关机", u"x->A1+1", u"1"}};
+  RunSeconds(20);
+  const Text message = settings.values[u"tbmsg"];
+  EXPECT_FALSE(Contains(message, u"|"));
+  EXPECT_FALSE(Contains(message, u"->"));
+  EXPECT_TRUE(Contains(message, u"客户:x→a1+1 购买商品:包邮｜接线专员:关机关机 "));
+}
+
+TEST_F(OrderCycleTest, RestartAbandonsAPriceChangeAndAnnouncesTheListAgain) {
+  market.confirmSubmits = false;
+  RunSeconds(20);
+  settings.values[u"tbchage"] = u"改价 1001 -10";
+  RunSeconds(20);  // submitted, waiting for the confirmation
+  ASSERT_EQ(market.submits.size(), 1u);
+  RelayTakesTheMailbox();
+  settings.log.clear();
+  cycle.Restart();
+  RunSeconds(60);
+  EXPECT_TRUE(Writes("tbchage").empty());  // the abandoned change reports nothing
+  // The remembered summary starts empty: the list (with the submitted total) is announced.
+  EXPECT_TRUE(Contains(Writes("tbmsg").front(), u"新订单:订单号+总价【1001】【90.00】"));
+}
+
+TEST(PriceRequestTest, PiecesGiveSlotAndAmount) {
+  struct Case {
+    const char16_t* request;
+    std::optional<int> slot;
+    std::optional<Text> amount;
+  } cases[] = {
+      {u"改价 1001 -10", 1, u"-10"},
+      {u"改价 1001.5 +10", 1, u"+10"},
+      {u"改价 1000 -1", 0, u"-1"},
+      {u"改价 1100 1", 100, u"1"},
+      {u"改价 1101 1", std::nullopt, u"1"},
+      {u"改价 abc -1", std::nullopt, u"-1"},
+      {u"改价  1001 -10", std::nullopt, u"1001"},  // a double blank leaves an empty piece
+      {u"改价 1002", 2, std::nullopt},
+      {u"改价 1002 便宜点 再说", 2, u"便宜点"},
+  };
+  for (const auto& c : cases) {
+    const PriceRequest parsed = ParsePriceRequest(c.request);
+    EXPECT_EQ(parsed.slot, c.slot) << ToUtf8(c.request);
+    EXPECT_EQ(parsed.amount, c.amount) << ToUtf8(c.request);
+  }
+}
+
+TEST(TradeSiteTest, SettingGivesSchemeAndHostWithoutTrailingSlash) {
+  const std::pair<const char16_t*, const char16_t*> cases[] = {
+      {u"", u"https://trade.taobao.com"},
+      {u"http://127.0.0.1:8080/", u"http://127.0.0.1:8080"},
+      {u" http://market.test ", u"http://market.test"},
+  };
+  for (const auto& [setting, site] : cases) {
+    MemorySettings settings;
+    settings.values[u"tradesite"] = setting;
+    EXPECT_EQ(TradeSite(settings), site) << ToUtf8(setting);
+  }
+}
+
+TEST(BrowserTextTest, EveryLineEndBecomesCrLf) {
+  EXPECT_EQ(WithCrLfLineEnds(u"a\nb\r\nc\rd\n\n"), u"a\r\nb\r\nc\r\nd\r\n\r\n");
+  EXPECT_EQ(WithCrLfLineEnds(u"订单\t1"), u"订单\t1");
+}
+
+}  // namespace
+}  // namespace ssz
