@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pricetool/pricetool_texts.h"
+#include "settings/exchange_keys.h"
 #include "settings/settings_file.h"
 
 namespace ssz {
@@ -13,8 +15,6 @@ namespace {
 constexpr wchar_t kClosingWarning[] =
     L"本窗口是改价窗口，关闭后改价功能将失效！如果需要改价功能，请最小化！";
 constexpr wchar_t kProgramTitle[] = L"改价";
-constexpr wchar_t kLoginState[] = L"请先登陆！";
-constexpr char16_t kStateAtStart[] = u"淘宝改价专用窗口，请勿关闭！";
 // The tray's mouse event that restores the window: left button released.
 constexpr int kTrayLeftButtonUp = 514;
 
@@ -133,7 +133,8 @@ void Form1Window::ShowAddress(TextView address) {
 
 void Form1Window::ShowState(TextView message) {
   const std::wstring text = Wide(message);
-  const bool loginNow = text == kLoginState && state_ != kLoginState;
+  const std::wstring login = Wide(kStateLogin);
+  const bool loginNow = text == login && state_ != login;
   state_ = text;
   SetWindowTextW(label1_, text.c_str());
   if (loginNow && (!IsWindowVisible(hwnd_) || IsIconic(hwnd_))) {
@@ -184,7 +185,7 @@ void Form1Window::Close() {
   KillTimer(hwnd_, kTimer1);
   KillTimer(hwnd_, kCycleTimer);
   MessageBoxW(hwnd_, kClosingWarning, kProgramTitle, MB_OK);
-  for (const char16_t* key : {u"tborder", u"tbmsg", u"tbchage"}) settings_.Write(key, u"");
+  for (TextView key : {kKeyOrder, kKeyMessage, kKeyChange}) settings_.Write(key, u"");
   NOTIFYICONDATAA record = TrayRecord();
   Shell_NotifyIconA(NIM_DELETE, &record);
   DestroyWindow(hwnd_);
