@@ -30,8 +30,11 @@ cleanup() {
   # its profile's lock names its process ("host-PID").
   local lock
   lock=$(readlink "$WORK/app/browser_profile/SingletonLock" 2>/dev/null || true)
-  [ -n "$lock" ] && kill "${lock##*-}" 2>/dev/null || true
-  rm -rf "$WORK"
+  if [ -n "$lock" ] && kill "${lock##*-}" 2>/dev/null; then
+    # It writes its profile on the way out.
+    for _ in $(seq 50); do kill -0 "${lock##*-}" 2>/dev/null || break; sleep 0.1; done
+  fi
+  rm -rf "$WORK" || true
 }
 trap cleanup EXIT
 
