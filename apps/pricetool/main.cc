@@ -1,0 +1,82 @@
+// 改价.exe: the price-change assistant. Its window Form1 keeps the marketplace's seller
+// pages open in WebBrowser1 and runs the order cycle, which reports orders to the phone and
+// changes prices through the mailbox keys of setup.ini that relayhost forwards.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <ole2.h>
+
+#include <memory>
+#include <string>
+
+#include "pricetool/browser_choice.h"
+#include "pricetool/form1_layout.h"
+#include "pricetool/order_cycle.h"
+#include "pricetool/trade_site.h"
+#include "pricetool/win32/browser_engine.h"
+#include "pricetool/win32/form1_window.h"
+#include "settings/setup_ini.h"
+
+namespace {
+
+// The folder of the running executable, without a trailing backslash.
+std::wstring ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return L".";
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? L"." : path.substr(0, slash);
+}
+
+// OLE for this thread (the WebBrowser control is activated in place); undone on the way out.
+class OleInit {
+ public:
+  OleInit() : hr_(OleInitialize(nullptr)) {}
+  ~OleInit() {
+    if (SUCCEEDED(hr_)) OleUninitialize();
+  }
+  OleInit(const OleInit&) = delete;
+  OleInit& operator=(const OleInit&) = delete;
+
+ private:
+  HRESULT hr_;
+};
+
+int ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+std::wstring Wide(const ssz::Text& text) { return std::wstring(text.begin(), text.end()); }
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+  // Twips become real pixels at the screen's own resolution.
+  SetProcessDPIAware();
+  OleInit ole;
+  const std::wstring folder = ProgramFolder();
+  auto ini = ssz::OpenSetupIni(ssz::Text(folder.begin(), folder.end()));
+
+  const ssz::PixelRect area = ssz::PixelsOfTwips(ssz::form1::kWebBrowser1, ScreenDpi());
+  ssz::BrowserEngine engine =
+      ssz::OpenBrowserEngine(ssz::ParseBrowserSetting(ini->Read(u"browser")),
+                             Wide(ini->Read(u"browserargs")), folder, area.width, area.height);
+
+  std::unique_ptr<ssz::OrderCycle> cycle;
+  ssz::Form1Window form(
+      instance, *ini, *engine.area, [&] { return cycle->Step(); }, [&] { cycle->Restart(); });
+  cycle = std::make_unique<ssz::OrderCycle>(*engine.browser, *ini, form, ssz::TradeSite(*ini));
+  if (!form.Create(showCommand)) return 1;
+  // Window load: the browser starts on a blank page.
+  engine.browser->Navigate(u"about:blank");
+  return form.RunMessageLoop();
+}

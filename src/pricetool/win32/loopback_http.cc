@@ -1,0 +1,41 @@
+#include "pricetool/win32/loopback_http.h"
+
+#include "pricetool/win32/internet_handle.h"
+
+namespace ssz {
+
+std::optional<std::string> HttpRequest(const std::wstring& host, unsigned short port,
+                                       const wchar_t* verb, const std::wstring& path) {
+  InternetHandle session(WinHttpOpen(L"ssz", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                                     WINHTTP_NO_PROXY_BYPASS, 0));
+  if (!session) return std::nullopt;
+  WinHttpSetTimeouts(session.get(), 3000, 3000, 5000, 5000);
+  InternetHandle connection(WinHttpConnect(session.get(), host.c_str(), port, 0));
+  if (!connection) return std::nullopt;
+  InternetHandle request(WinHttpOpenRequest(connection.get(), verb, path.c_str(), nullptr,
+                                            WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0));
+  if (!request) return std::nullopt;
+  if (!WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
+                          0, 0, 0) ||
+      !WinHttpReceiveResponse(request.get(), nullptr)) {
+    return std::nullopt;
+  }
+  DWORD status = 0;
+  DWORD size = sizeof(status);
+  if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX) ||
+      status != 200) {
+    return std::nullopt;
+  }
+  std::string body;
+  char buffer[8192];
+  for (;;) {
+    DWORD read = 0;
+    if (!WinHttpReadData(request.get(), buffer, sizeof(buffer), &read)) return std::nullopt;
+    if (read == 0) break;
+    body.append(buffer, read);
+  }
+  return body;
+}
+
+}  // namespace ssz

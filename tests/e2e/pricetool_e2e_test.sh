@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The whole price loop as a person uses it, under Wine in the X session of the test run:
+# the chat client simulator, relayhost.exe /start forwarding to the simulated phone, 改价.exe
+# opened hidden (as relayhost's "改 价" does) with Debian's Chromium behind it, and the
+# marketplace simulator. The window shows itself for the login, which is typed into the page
+# inside it; the phone asks for the orders and changes a price; closing the window clears
+# the mailbox keys.
+#   pricetool_e2e_test.sh BUILD_WIN_DIR [SCREENSHOT_DIR]
+# Exits 77 (skipped) when Chromium or the marketplace simulator is missing.
+set -euo pipefail
+WIN=$(cd "$1" && pwd)
+SHOTS=${2:-}
+DPI=${SSZ_DPI:-96}
+TITLE='改价窗口－随身掌柜专用'
+MARKETSIM=${SSZ_MARKETSIM:-$WIN/../native/tools/marketsim/marketsim}
+CHROMIUM=/usr/bin/chromium
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+
+[ -x "$CHROMIUM" ] || { echo "SKIPPED: $CHROMIUM is not installed"; exit 77; }
+[ -x "$MARKETSIM" ] || { echo "SKIPPED: no marketplace simulator at $MARKETSIM"; exit 77; }
+
+export WINEPREFIX=$WIN/wineprefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml="
+WORK=$(mktemp -d)
+PIDS=()
+cleanup() {
+  [ -n "${PORT:-}" ] && curl -s -d '' "http://127.0.0.1:$PORT/control/quit" >/dev/null 2>&1
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  # The assistant's browser, should the assistant have been ended before it could close it:
+  # its profile's lock names its process ("host-PID").
+  local lock
+  lock=$(readlink "$WORK/app/browser_profile/SingletonLock" 2>/dev/null || true)
+  if [ -n "$lock" ] && kill "${lock##*-}" 2>/dev/null; then
+    # It writes its profile on the way out.
+    for _ in $(seq 50); do kill -0 "${lock##*-}" 2>/dev/null || break; sleep 0.1; done
+  fi
+  rm -rf "$WORK" || true
+}
+trap cleanup EXIT
+
+fail() {
+  local picture=${SHOTS:-$WIN/Testing}/pricetool_e2e_failure.png
+  echo "FAIL: $*" >&2
+  mkdir -p "$(dirname "$picture")" && import -window root "$picture" 2>/dev/null &&
+    echo "the screen at the failure: $picture" >&2
+  echo "--- phone received:" >&2
+  cat "$WORK/phone.log" >&2 2>/dev/null || true
+  exit 1
+}
+px() { echo $(((($1) * DPI + 720) / 1440)); }
+wait_for() {
+  local seconds=$1; shift
+  local until=$((SECONDS + seconds))
+  while ((SECONDS < until)); do
+    if "$@"; then return 0; fi
+    sleep 0.3
+  done
+  return 1
+}
+visible() { xdotool search --onlyvisible --name "^$TITLE\$" >/dev/null 2>&1; }
+gone() { ! xdotool search --name "^$TITLE\$" >/dev/null 2>&1; }
+phone_got() { grep -qF -- "$1" "$WORK/phone.log" 2>/dev/null; }
+phone_lines() { wc -l <"$WORK/phone.log"; }
+# The phone's lines after line $1 hold $2.
+phone_got_after() { tail -n +"$(($1 + 1))" "$WORK/phone.log" | grep -qF -- "$2"; }
+phone() { printf 'phone: %s\n' "$1" >>"$WORK/commands.txt"; }
+ini_value() {  # a key of setup.ini's option section, in UTF-8
+  iconv -f GBK -t UTF-8 "$WORK/app/setup.ini" | tr -d '\r' | sed -n "s/^$1=//p" | tail -1
+}
+
+# The marketplace, with the demo's orders; its port is read back, never guessed.
+"$MARKETSIM" --port-file "$WORK/market.port" --orders "$ROOT/tools/marketsim/demo.orders" \
+  >"$WORK/marketsim.log" 2>&1 &
+PIDS+=("$!")
+wait_for 20 test -s "$WORK/market.port" || fail "the marketplace simulator did not start"
+PORT=$(cat "$WORK/market.port")
+
+# The program folder: both programs, the demo's setup.ini pointed at the simulator and at
+# Debian's Chromium (as root it runs only without its sandbox).
+mkdir -p "$WORK/app"
+cp "$WIN/package/随身掌柜/relayhost.exe" "$WIN/package/随身掌柜/改价.exe" "$WIN/demo/." -r "$WORK/app/"
+printf 'tradesite=http://127.0.0.1:%s\r\nbrowser=%s\r\nbrowserargs=--no-sandbox\r\n' \
+  "$PORT" "$CHROMIUM" >>"$WORK/app/setup.ini"
+
+# The chat client with the relay conversation, and relayhost forwarding to the phone.
+printf 'seller 好运小店\n' >"$WORK/e2e.scene"
+: >"$WORK/commands.txt"
+: >"$WORK/phone.log"
+wine "$WIN/tools/chatsim/chatsim.exe" --scene "Z:$WORK/e2e.scene" --commands "Z:$WORK/commands.txt" \
+  --phone-log "Z:$WORK/phone.log" --beside-relayhost >/dev/null 2>&1 &
+PIDS+=("$!")
+sleep 3
+(cd "$WORK/app" && exec wine relayhost.exe /start) >/dev/null 2>&1 &
+PIDS+=("$!")
+wait_for 90 phone_got '亲，欢迎您使用《随身掌柜》' || fail "relayhost's test message did not reach the phone"
+
+# 改价.exe opened hidden; it shows itself when the marketplace asks for the login.
+wine "$WIN/tests/open_hidden.exe" "$(winepath -w "$WORK/app/改价.exe")" || fail "the shell did not open 改价.exe"
+wait_for 90 visible || fail "the assistant's window did not show itself for the login"
+WID=$(xdotool search --onlyvisible --name "^$TITLE\$" | head -1)
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+# The client area's corner inside the frame: equal side borders, the caption above.
+CW=$(px 11640) CH=$(px 7485)
+BX=$(((WIDTH - CW) / 2))
+CX=$((X + BX)) CY=$((Y + HEIGHT - CH - BX))
+BROWSER_TOP=$((CY + $(px 1080)))
+page_shows_login() {
+  # The page is drawn: the browser's area is no longer one blank colour.
+  [ "$(import -window root -crop "$(px 11655)x$(px 3000)+$CX+$BROWSER_TOP" -format '%k' info: 2>/dev/null)" -gt 2 ]
+}
+wait_for 60 page_shows_login || fail "the login page is not shown in the window"
+sleep 1
+[ -n "$SHOTS" ] && import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$SHOTS/form1_login.png"
+
+# The login, typed into the page inside the window: a click on the page, Tab to the account.
+xdotool mousemove "$((CX + $(px 6000)))" "$((BROWSER_TOP + $(px 4500)))"
+sleep 0.2
+xdotool click 1
+sleep 0.5
+xdotool key Tab
+xdotool type --delay 60 'haoyun_shop'
+xdotool key Tab
+xdotool type --delay 60 'not-a-real-secret'
+xdotool key Return
+
+# The first list is announced by itself; then the phone asks for it.
+FIRST='订单号+总价【1001】【89.00】客户:tea_lover88 购买商品:2026新茶明前龙井250g礼盒装 '
+wait_for 120 phone_got "新订单:$FIRST" || fail "the order list was not announced after the login"
+[ -n "$SHOTS" ] && import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$SHOTS/form1_order_list.png"
+grep -qF '订单号+总价【1002】【268.00】客户:zhangwei 购买商品:紫砂壶西施壶原矿朱泥' "$WORK/phone.log" ||
+  fail "the second waiting order is not in the summary"
+
+MARK=$(phone_lines)
+phone '改价改价'
+wait_for 30 phone_got_after "$MARK" '查询请求已接受，请稍后。。。' || fail "no acknowledgement of 改价改价"
+wait_for 90 phone_got_after "$MARK" "	$FIRST" || fail "the order list did not answer 改价改价"
+
+MARK=$(phone_lines)
+phone '改价 1001 -10'
+wait_for 30 phone_got_after "$MARK" '改价请求已接受，请稍后。。。' || fail "no acknowledgement of the price request"
+wait_for 120 phone_got_after "$MARK" '改价成功，将重新发送改价后订单情况。请稍等。。。。' || fail "no success text"
+wait_for 120 phone_got_after "$MARK" '新订单:订单号+总价【1001】【79.00】客户:tea_lover88' || fail "no new summary with the lowered total"
+curl -s "http://127.0.0.1:$PORT/control/submissions" | grep -qP '^3201800012345\tadjustFee_3201800012345_1=-10\taccepted' ||
+  fail "the marketplace did not record the change as typed"
+
+# An error page: the failure text, then the order list again.
+curl -s -d '' "http://127.0.0.1:$PORT/control/fail?count=1&kind=error&page=price" >/dev/null
+MARK=$(phone_lines)
+phone '改价 1002 +5'
+wait_for 120 phone_got_after "$MARK" '改价失败，将重新发送改价后订单情况。请稍等。。。。' || fail "no failure text after an error page"
+wait_for 120 phone_got_after "$MARK" '订单号+总价【1002】【268.00】' || fail "no order list after the failure"
+
+# Closing the window: the warning, then the keys are written empty and the program ends.
+# A text waits in tbmsg (while tborder is empty neither program touches it).
+idle() { [ -z "$(ini_value tborder)" ] && [ -z "$(ini_value tbmsg)" ]; }
+wait_for 30 idle || fail "the mailbox did not become idle"
+sed -i 's/^tbmsg=\r$/tbmsg=waiting\r/' "$WORK/app/setup.ini"
+[ "$(ini_value tbmsg)" = waiting ] || fail "could not leave a text waiting in tbmsg"
+# Alt+F4 (the X session has no window manager to draw a closing box), after a click into
+# Text1 has given the window the keyboard.
+xdotool mousemove "$((CX + $(px 6000)))" "$((CY + $(px 787)))"
+sleep 0.2
+xdotool click 1
+sleep 0.3
+xdotool key alt+F4
+box() { xdotool search --onlyvisible --name '^改价$' >/dev/null 2>&1; }
+wait_for 20 box || fail "no closing warning"
+sleep 0.5
+xdotool key Return
+wait_for 30 gone || fail "the window did not close"
+for key in tborder tbmsg tbchage; do
+  [ -z "$(ini_value "$key")" ] || fail "$key is '$(ini_value "$key")' after closing"
+done
+echo "the price loop ran end to end"
