@@ -66,7 +66,7 @@ unlock
 # Menu entry 0: the splash, then step 1.
 click_menu_entry 0 0
 wait_for 10 wizard_shown || fail "the wizard did not come"
-wait_for 10 page_settled
+wait_for 10 page_settled || fail "the wizard's first page did not settle"
 shot wizard_1
 next_page page4_shown
 # Step 2: the QQ number and its nickname, written through as they are typed.
@@ -93,7 +93,7 @@ type_text 1800 3067 "how long?"
 type_text 1800 3600 "3 days"
 click_page 1000 4207
 wait_for 10 book_has "旺旺客服机器人.txt" "how long?----3 days" || fail "the answer was not added"
-wait_for 10 page_settled
+wait_for 10 page_settled || fail "step 5 did not settle"
 shot wizard_5
 next_page page8_shown
 shot wizard_6
@@ -108,14 +108,14 @@ type_text 1800 3067 "bb"
 type_text 1800 3600 "free shipping"
 click_page 1000 4567
 wait_for 10 book_has "自设短语.txt" "bb----free shipping" || fail "the phrase was not added"
-wait_for 10 page_settled
+wait_for 10 page_settled || fail "the phrase book page did not settle"
 shot phrase_book
 click_home
 wait_for 10 menu_shown || fail "home did not return to the menu"
 
 # The information pages, each from its menu entry and back home.
 xdotool mousemove "$((WX + WW + 40))" "$((WY + 40))"
-wait_for 10 page_settled
+wait_for 10 page_settled || fail "the menu did not settle"
 MENU=$(page_hash)
 not_menu() { [ "$(page_hash)" != "$MENU" ]; }
 is_menu() { [ "$(page_hash)" = "$MENU" ]; }
