@@ -29,27 +29,23 @@ next_page() {  # clicks 【下一步】 and waits for the page given by its test
   wait_for 10 "$1" || fail "next did not reach $1"
   wait_for 10 page_settled || fail "the page did not settle"
 }
-# Typing one character at a time, each waited for: xdotool types a character that the
+# Typing a value and waiting for setup.ini to hold it. xdotool types a character that the
 # keyboard lacks (Chinese) by remapping a spare key for the moment of the key press, and Wine,
 # reading the keyboard map after that moment, now and then drops the character. A person
-# whose key press went missing presses it again: so does the test, when the character has
-# not arrived after three seconds.
-type_char() {  # character, then the test that shows it arrived
-  local c=$1 attempt
-  shift
-  for attempt in 1 2 3 4 5; do
-    xdotool type "$c"
-    if wait_for 3 "$@"; then return 0; fi
+# whose text came out wrong clears the box and types it again: so does the test, when the
+# value has not arrived after five seconds.
+type_setting() {  # page twips x y, key, text
+  local key=$3 text=$4 attempt
+  for attempt in 1 2 3 4 5 6; do
+    click_page "$1" "$2"
+    xdotool key --clearmodifiers ctrl+Home ctrl+shift+End BackSpace
+    xdotool type --delay 80 "$text"
+    if wait_for 5 ini_has "$key=$text"; then
+      if ((attempt > 1)); then echo "$key: typed $attempt times"; fi
+      return 0
+    fi
   done
-  return 1
-}
-type_setting() {  # page twips x y, key, text: waits for setup.ini to hold each prefix
-  click_page "$1" "$2"
-  local key=$3 text=$4 i
-  for ((i = 1; i <= ${#text}; i++)); do
-    type_char "${text:i-1:1}" ini_has "$key=${text:0:i}" ||
-      fail "$key did not become ${text:0:i}: $(iconv -f GBK -t UTF-8 setup.ini | grep "^$key=")"
-  done
+  fail "$key did not become $text: $({ iconv -f GBK -t UTF-8 setup.ini | grep "^$key="; } || true)"
 }
 type_text() {  # page twips x y, text of keys the keyboard has (the books write no setting)
   click_page "$1" "$2"
