@@ -474,13 +474,13 @@ const Text& BgwinModel::EditorText(Editor editor) const {
 }
 
 void BgwinModel::OnEditorChange(Editor editor, TextView text) {
-  const EditorSpec& spec = SpecOf(editor);
-  if (spec.kind == EditorKind::kReadOnly) return;  // changed only by the add buttons
+  const EditorDesign& design = DesignOf(editor);
+  if (design.kind == EditorKind::kReadOnly) return;  // changed only by the add buttons
   Text& slot = EditorSlot(editor);
   if (slot == text) return;
   slot = Text(text);
-  if (spec.key)
-    ini_.Write(spec.key, spec.kind == EditorKind::kMultiLine ? EncodeLineBreaks(slot) : slot);
+  if (design.key)
+    ini_.Write(design.key, design.kind == EditorKind::kMultiLine ? EncodeLineBreaks(slot) : slot);
 }
 
 bool BgwinModel::ChoiceSelected(Choice choice) const {

@@ -9,9 +9,9 @@ constexpr LabelFont kPlainBox{FontFace::kSong, 90, false};  // the window's defa
 constexpr uint32_t kWindowBack = 0xffffff;
 }  // namespace
 
-const std::array<EditorSpec, kEditorCount>& Editors() {
+const std::array<EditorDesign, kEditorCount>& Editors() {
   using K = EditorKind;
-  static const std::array<EditorSpec, kEditorCount> editors{{
+  static const std::array<EditorDesign, kEditorCount> editors{{
       {Editor::kQQ,
        u"QQ",
        4,
@@ -133,8 +133,8 @@ const std::array<EditorSpec, kEditorCount>& Editors() {
   return editors;
 }
 
-const std::array<ChoiceSpec, kChoiceCount>& Choices() {
-  static const std::array<ChoiceSpec, kChoiceCount> choices{{
+const std::array<ChoiceDesign, kChoiceCount>& Choices() {
+  static const std::array<ChoiceDesign, kChoiceCount> choices{{
       {Choice::kTimeout10, true, 6, {240, 960, 900, 255}, u"10", kBlack},
       {Choice::kTimeout20, true, 6, {1320, 960, 800, 255}, u"20", kBlack},
       {Choice::kTimeout30, true, 6, {2160, 960, 1100, 255}, u"30分钟", kBlack},

@@ -28,7 +28,7 @@ inline constexpr int kEditorCount = 13;
 
 enum class EditorKind { kLine, kMultiLine, kReadOnly };
 
-struct EditorSpec {
+struct EditorDesign {
   Editor id;
   const char16_t* name;  // the control's name
   int page;
@@ -40,8 +40,8 @@ struct EditorSpec {
   const char16_t* key;  // the setup.ini key it writes; nullptr for none
 };
 
-const std::array<EditorSpec, kEditorCount>& Editors();
-inline const EditorSpec& SpecOf(Editor e) { return Editors()[static_cast<int>(e)]; }
+const std::array<EditorDesign, kEditorCount>& Editors();
+inline const EditorDesign& DesignOf(Editor e) { return Editors()[static_cast<int>(e)]; }
 
 // Check boxes and option buttons.
 enum class Choice {
@@ -53,7 +53,7 @@ enum class Choice {
 };
 inline constexpr int kChoiceCount = 5;
 
-struct ChoiceSpec {
+struct ChoiceDesign {
   Choice id;
   bool isOption;  // an option button of the group Option1; else a check box
   int page;
@@ -62,7 +62,7 @@ struct ChoiceSpec {
   uint32_t textColour;
 };
 
-const std::array<ChoiceSpec, kChoiceCount>& Choices();
-inline const ChoiceSpec& SpecOf(Choice c) { return Choices()[static_cast<int>(c)]; }
+const std::array<ChoiceDesign, kChoiceCount>& Choices();
+inline const ChoiceDesign& DesignOf(Choice c) { return Choices()[static_cast<int>(c)]; }
 
 }  // namespace ssz

@@ -24,9 +24,13 @@ fail() {
   exit 1
 }
 
+# A command that fails outside a test of its result fails the script with a word and a picture.
+set -E
+trap 'fail "stopped at line $LINENO: $BASH_COMMAND"' ERR
+
 # Pixel (in window pixels) -> "R G B" of the screen.
 pixel() {
-  import -window root -crop "1x1+$((WX + $1))+$((WY + $2))" -depth 8 txt:- 2>/dev/null |
+  { import -window root -crop "1x1+$((WX + $1))+$((WY + $2))" -depth 8 txt:- 2>/dev/null || true; } |
     sed -n 2p | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/'
 }
 # Polls `test_fn args` until it holds, at most $1 seconds.
@@ -55,14 +59,14 @@ light_at() { read -r r g b <<<"$(pixel "$(px "$1")" "$(px "$2")")"; ((r > 180 &&
 light_on_page() { light_at $((250 + $1)) $((1320 + $2)); }
 
 menu_shown() { greenish_at $((250 + 240 + 90)) $((1320 + 4080 + 75)); }  # the tile, not its glyph
-windows_named() { xdotool search --name "^$TITLE\$" 2>/dev/null | wc -l; }
+windows_named() { { xdotool search --name "^$TITLE\$" 2>/dev/null || true; } | wc -l; }
 one_window() { (($(windows_named) == 1)); }
 two_windows() { (($(windows_named) >= 2)); }
 
-# The screen's crop of an area of the visible page (twips from the page's corner), hashed:
-# a page that stopped sliding looks the same twice in a row.
+# The top strip of the visible page (its title, above every editor and its blinking caret),
+# hashed: each page's differs, and a page that stopped sliding looks the same twice in a row.
 page_hash() {
-  import -window root -crop "$(px 3375)x$(px 4935)+$((WX + $(px 250)))+$((WY + $(px 1320)))" rgb:- 2>/dev/null | md5sum
+  { import -window root -crop "$(px 3375)x$(px 560)+$((WX + $(px 250)))+$((WY + $(px 1320)))" rgb:- 2>/dev/null || true; } | md5sum
 }
 page_settled() {
   local first

@@ -20,7 +20,7 @@ PIDS+=("$HOST")
 find_window
 unlock
 
-tray_window() { TRAY=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -1); [ -n "$TRAY" ]; }
+tray_window() { TRAY=$({ xdotool search --name '^Wine System Tray$' 2>/dev/null || true; } | head -1); [ -n "$TRAY" ]; }
 if ! wait_for 10 tray_window; then
   echo "SKIPPED: no tray on this desktop, so 最小化 cannot be tried"
   exit 77

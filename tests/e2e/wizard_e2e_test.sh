@@ -29,27 +29,23 @@ next_page() {  # clicks 【下一步】 and waits for the page given by its test
   wait_for 10 "$1" || fail "next did not reach $1"
   wait_for 10 page_settled || fail "the page did not settle"
 }
-# Typing one character at a time, each waited for: xdotool types a character that the
+# Typing a value and waiting for setup.ini to hold it. xdotool types a character that the
 # keyboard lacks (Chinese) by remapping a spare key for the moment of the key press, and Wine,
 # reading the keyboard map after that moment, now and then drops the character. A person
-# whose key press went missing presses it again: so does the test, when the character has
-# not arrived after three seconds.
-type_char() {  # character, then the test that shows it arrived
-  local c=$1 attempt
-  shift
-  for attempt in 1 2 3 4 5; do
-    xdotool type "$c"
-    if wait_for 3 "$@"; then return 0; fi
+# whose text came out wrong clears the box and types it again: so does the test, when the
+# value has not arrived after five seconds.
+type_setting() {  # page twips x y, key, text
+  local key=$3 text=$4 attempt
+  for attempt in 1 2 3 4 5 6; do
+    click_page "$1" "$2"
+    xdotool key --clearmodifiers ctrl+Home ctrl+shift+End BackSpace
+    xdotool type --delay 80 "$text"
+    if wait_for 5 ini_has "$key=$text"; then
+      if ((attempt > 1)); then echo "$key: typed $attempt times"; fi
+      return 0
+    fi
   done
-  return 1
-}
-type_setting() {  # page twips x y, key, text: waits for setup.ini to hold each prefix
-  click_page "$1" "$2"
-  local key=$3 text=$4 i
-  for ((i = 1; i <= ${#text}; i++)); do
-    type_char "${text:i-1:1}" ini_has "$key=${text:0:i}" ||
-      fail "$key did not become ${text:0:i}: $(iconv -f GBK -t UTF-8 setup.ini | grep "^$key=")"
-  done
+  fail "$key did not become $text: $({ iconv -f GBK -t UTF-8 setup.ini | grep "^$key="; } || true)"
 }
 type_text() {  # page twips x y, text of keys the keyboard has (the books write no setting)
   click_page "$1" "$2"
@@ -66,7 +62,7 @@ unlock
 # Menu entry 0: the splash, then step 1.
 click_menu_entry 0 0
 wait_for 10 wizard_shown || fail "the wizard did not come"
-wait_for 10 page_settled
+wait_for 10 page_settled || fail "the wizard's first page did not settle"
 shot wizard_1
 next_page page4_shown
 # Step 2: the QQ number and its nickname, written through as they are typed.
@@ -93,7 +89,7 @@ type_text 1800 3067 "how long?"
 type_text 1800 3600 "3 days"
 click_page 1000 4207
 wait_for 10 book_has "旺旺客服机器人.txt" "how long?----3 days" || fail "the answer was not added"
-wait_for 10 page_settled
+wait_for 10 page_settled || fail "step 5 did not settle"
 shot wizard_5
 next_page page8_shown
 shot wizard_6
@@ -108,14 +104,14 @@ type_text 1800 3067 "bb"
 type_text 1800 3600 "free shipping"
 click_page 1000 4567
 wait_for 10 book_has "自设短语.txt" "bb----free shipping" || fail "the phrase was not added"
-wait_for 10 page_settled
+wait_for 10 page_settled || fail "the phrase book page did not settle"
 shot phrase_book
 click_home
 wait_for 10 menu_shown || fail "home did not return to the menu"
 
 # The information pages, each from its menu entry and back home.
 xdotool mousemove "$((WX + WW + 40))" "$((WY + 40))"
-wait_for 10 page_settled
+wait_for 10 page_settled || fail "the menu did not settle"
 MENU=$(page_hash)
 not_menu() { [ "$(page_hash)" != "$MENU" ]; }
 is_menu() { [ "$(page_hash)" = "$MENU" ]; }

@@ -60,7 +60,7 @@ TEST_F(BgwinEditorsTest, EveryChangeOfAnEditorWritesItsKeyAtOnce) {
       {Editor::kS2longl, {u"亲，包邮"}, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(ToUtf8(SpecOf(c.editor).name));
+    SCOPED_TRACE(ToUtf8(DesignOf(c.editor).name));
     ini.log.clear();
     for (const Text& text : c.typed) model.OnEditorChange(c.editor, text);
     EXPECT_EQ(ini.log, c.written);

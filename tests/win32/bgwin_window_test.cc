@@ -180,48 +180,48 @@ std::wstring TextOf(HWND control) {
 }
 
 TEST_F(BgwinWindowTest, EditorsAndButtonsStandOnTheirPagesInTheirFontsAndColours) {
-  for (const EditorSpec& spec : Editors()) {
-    SCOPED_TRACE(ToUtf8(spec.name));
-    HWND edit = Control(spec.page, 1000 + static_cast<int>(spec.id));
+  for (const EditorDesign& design : Editors()) {
+    SCOPED_TRACE(ToUtf8(design.name));
+    HWND edit = Control(design.page, 1000 + static_cast<int>(design.id));
     ASSERT_NE(edit, nullptr);
     const RECT r = ChildRect(edit);
     // The window rectangle of a child is relative to the main window: back to its page's.
-    const RECT page = ChildRect(Pages()[spec.page]);
-    EXPECT_EQ(r.left - page.left, TwipsToPixels(spec.rect.left, dpi));
-    EXPECT_EQ(r.top - page.top, TwipsToPixels(spec.rect.top, dpi));
-    EXPECT_EQ(r.right - r.left, TwipsToPixels(spec.rect.left + spec.rect.width, dpi) -
-                                    TwipsToPixels(spec.rect.left, dpi));
+    const RECT page = ChildRect(Pages()[design.page]);
+    EXPECT_EQ(r.left - page.left, TwipsToPixels(design.rect.left, dpi));
+    EXPECT_EQ(r.top - page.top, TwipsToPixels(design.rect.top, dpi));
+    EXPECT_EQ(r.right - r.left, TwipsToPixels(design.rect.left + design.rect.width, dpi) -
+                                    TwipsToPixels(design.rect.left, dpi));
     const LONG_PTR style = GetWindowLongPtrW(edit, GWL_STYLE);
-    EXPECT_EQ((style & ES_MULTILINE) != 0, spec.kind != EditorKind::kLine);
-    EXPECT_EQ((style & ES_READONLY) != 0, spec.kind == EditorKind::kReadOnly);
-    EXPECT_EQ((style & WS_HSCROLL) != 0, spec.kind == EditorKind::kReadOnly);
+    EXPECT_EQ((style & ES_MULTILINE) != 0, design.kind != EditorKind::kLine);
+    EXPECT_EQ((style & ES_READONLY) != 0, design.kind == EditorKind::kReadOnly);
+    EXPECT_EQ((style & WS_HSCROLL) != 0, design.kind == EditorKind::kReadOnly);
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)), sizeof(font), &font);
     EXPECT_STREQ(font.lfFaceName, L"宋体");
-    EXPECT_EQ(font.lfWeight >= FW_BOLD, spec.font.bold);
-    EXPECT_EQ(-font.lfHeight, MulDiv(spec.font.tenthsOfPoint, dpi, 720));
+    EXPECT_EQ(font.lfWeight >= FW_BOLD, design.font.bold);
+    EXPECT_EQ(-font.lfHeight, MulDiv(design.font.tenthsOfPoint, dpi, 720));
     // The colours come from the control-colour message its page answers.
     HDC dc = GetDC(edit);
-    const UINT message = spec.kind == EditorKind::kReadOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
-    EXPECT_NE(SendMessageW(Pages()[spec.page], message, reinterpret_cast<WPARAM>(dc),
+    const UINT message = design.kind == EditorKind::kReadOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    EXPECT_NE(SendMessageW(Pages()[design.page], message, reinterpret_cast<WPARAM>(dc),
                            reinterpret_cast<LPARAM>(edit)),
               0);
     const COLORREF text = GetTextColor(dc), back = GetBkColor(dc);
     ReleaseDC(edit, dc);
-    EXPECT_EQ(text,
-              RGB(spec.textColour >> 16, (spec.textColour >> 8) & 0xff, spec.textColour & 0xff));
-    EXPECT_EQ(back,
-              RGB(spec.backColour >> 16, (spec.backColour >> 8) & 0xff, spec.backColour & 0xff));
+    EXPECT_EQ(text, RGB(design.textColour >> 16, (design.textColour >> 8) & 0xff,
+                        design.textColour & 0xff));
+    EXPECT_EQ(back, RGB(design.backColour >> 16, (design.backColour >> 8) & 0xff,
+                        design.backColour & 0xff));
   }
-  for (const ChoiceSpec& spec : Choices()) {
-    SCOPED_TRACE(ToUtf8(spec.caption));
-    HWND button = Control(spec.page, 1100 + static_cast<int>(spec.id));
+  for (const ChoiceDesign& design : Choices()) {
+    SCOPED_TRACE(ToUtf8(design.caption));
+    HWND button = Control(design.page, 1100 + static_cast<int>(design.id));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(TextOf(button),
-              std::wstring(spec.caption,
-                           spec.caption + std::char_traits<char16_t>::length(spec.caption)));
+              std::wstring(design.caption,
+                           design.caption + std::char_traits<char16_t>::length(design.caption)));
     const LONG_PTR kind = GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
-    EXPECT_EQ(kind, spec.isOption ? BS_RADIOBUTTON : BS_CHECKBOX);
+    EXPECT_EQ(kind, design.isOption ? BS_RADIOBUTTON : BS_CHECKBOX);
   }
 }
 

@@ -40,31 +40,31 @@ std::wstring ControlText(HWND control) {
 }  // namespace
 
 void BgwinWindow::CreateControls() {
-  for (const EditorSpec& spec : Editors()) {
-    HWND page = pages_[spec.page];
-    const RECT r = PxRect(spec.rect);
+  for (const EditorDesign& design : Editors()) {
+    HWND page = pages_[design.page];
+    const RECT r = PxRect(design.rect);
     HWND edit = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"EDIT", L"", EditorStyle(spec.kind), r.left, r.top, r.right - r.left,
+        WS_EX_CLIENTEDGE, L"EDIT", L"", EditorStyle(design.kind), r.left, r.top, r.right - r.left,
         r.bottom - r.top, page,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstEditorId + static_cast<int>(spec.id))),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstEditorId + static_cast<int>(design.id))),
         instance_, nullptr);
     if (!edit) continue;
-    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(Font(spec.font)), FALSE);
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(Font(design.font)), FALSE);
     // The books can be long: no limit beyond the system's own.
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
-    editors_[static_cast<int>(spec.id)] = edit;
+    editors_[static_cast<int>(design.id)] = edit;
   }
-  for (const ChoiceSpec& spec : Choices()) {
-    const RECT r = PxRect(spec.rect);
-    const DWORD kind = spec.isOption ? BS_RADIOBUTTON : BS_CHECKBOX;
+  for (const ChoiceDesign& design : Choices()) {
+    const RECT r = PxRect(design.rect);
+    const DWORD kind = design.isOption ? BS_RADIOBUTTON : BS_CHECKBOX;
     HWND button = CreateWindowExW(
-        0, L"BUTTON", Wide(spec.caption), WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, r.left, r.top,
-        r.right - r.left, r.bottom - r.top, pages_[spec.page],
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChoiceId + static_cast<int>(spec.id))),
+        0, L"BUTTON", Wide(design.caption), WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, r.left,
+        r.top, r.right - r.left, r.bottom - r.top, pages_[design.page],
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChoiceId + static_cast<int>(design.id))),
         instance_, nullptr);
     if (!button) continue;
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(Font(kChoiceFont)), FALSE);
-    choices_[static_cast<int>(spec.id)] = button;
+    choices_[static_cast<int>(design.id)] = button;
   }
   // Behind check boxes and option buttons the page's own picture shows, as if transparent.
   if (pictures_[kWizardFirstPage])
@@ -75,18 +75,18 @@ void BgwinWindow::SyncControls() {
   if (!model_) return;
   const bool wasFilling = filling_;
   filling_ = true;
-  for (const EditorSpec& spec : Editors()) {
-    HWND edit = editors_[static_cast<int>(spec.id)];
+  for (const EditorDesign& design : Editors()) {
+    HWND edit = editors_[static_cast<int>(design.id)];
     if (!edit) continue;
-    const Text& text = model_->EditorText(spec.id);
+    const Text& text = model_->EditorText(design.id);
     const std::wstring shown = ControlText(edit);
     if (shown.size() != text.size() || !std::equal(shown.begin(), shown.end(), text.begin()))
       SetWindowTextW(edit, Wide(text));
   }
-  for (const ChoiceSpec& spec : Choices()) {
-    if (HWND button = choices_[static_cast<int>(spec.id)])
+  for (const ChoiceDesign& design : Choices()) {
+    if (HWND button = choices_[static_cast<int>(design.id)])
       SendMessageW(button, BM_SETCHECK,
-                   model_->ChoiceSelected(spec.id) ? BST_CHECKED : BST_UNCHECKED, 0);
+                   model_->ChoiceSelected(design.id) ? BST_CHECKED : BST_UNCHECKED, 0);
   }
   filling_ = wasFilling;
 }
@@ -121,14 +121,14 @@ HBRUSH BgwinWindow::SolidBrush(uint32_t rgb) {
 HBRUSH BgwinWindow::ControlColours(int page, HWND control, HDC dc) {
   const int id = GetDlgCtrlID(control);
   if (id >= kFirstEditorId && id < kFirstEditorId + kEditorCount) {
-    const EditorSpec& spec = Editors()[id - kFirstEditorId];
-    SetTextColor(dc, Colour(spec.textColour));
-    SetBkColor(dc, Colour(spec.backColour));
-    return SolidBrush(spec.backColour);
+    const EditorDesign& design = Editors()[id - kFirstEditorId];
+    SetTextColor(dc, Colour(design.textColour));
+    SetBkColor(dc, Colour(design.backColour));
+    return SolidBrush(design.backColour);
   }
   if (id >= kFirstChoiceId && id < kFirstChoiceId + kChoiceCount) {
-    const ChoiceSpec& spec = Choices()[id - kFirstChoiceId];
-    SetTextColor(dc, Colour(spec.textColour));
+    const ChoiceDesign& design = Choices()[id - kFirstChoiceId];
+    SetTextColor(dc, Colour(design.textColour));
     SetBkMode(dc, TRANSPARENT);
     if (!wizardPattern_) return SolidBrush(0xd0d4da);
     // The picture's pixel under the control's corner lies at the control's origin.
