@@ -249,7 +249,7 @@ void DevToolsBrowser::OnEvent(const std::string& method, Json& params) {
   // The browser sends the next frame only after the last is acknowledged: a frame replaced
   // unread is acknowledged here, the others once the window takes them.
   if (unread) {
-    socket_->Post("Page.screencastFrameAck", {{"sessionId", dropped}});
+    if (socket_) socket_->Post("Page.screencastFrameAck", {{"sessionId", dropped}});
   } else {
     PostMessageW(frameWindow_, frameMessage_, 0, 0);
   }
