@@ -30,6 +30,7 @@ class NoFiles : public TextFiles {
  public:
   std::optional<Text> ReadAll(TextView) override { return std::nullopt; }
   bool AppendLine(TextView, TextView) override { return true; }
+  bool WriteAll(TextView, TextView) override { return true; }
 };
 
 class Host : public RelayHost {
@@ -68,7 +69,7 @@ void BM_RelayPass(benchmark::State& state) {
   Host host;
   Editors editors;
   StatusLog status(time);
-  RelaySeams seams{chat, noWait, time, settings, files, editors, host, status};
+  RelaySeams seams{chat, noWait, time, settings, files, files, editors, host, status};
 
   world.OpenMainWindow();
   world.OpenRelayConversation();
@@ -141,7 +142,7 @@ void BM_LoopStateOverLongRun(benchmark::State& state) {
     Host host;
     Editors editors;
     StatusLog status(time);
-    RelaySeams seams{chat, time, time, settings, files, editors, host, status};
+    RelaySeams seams{chat, time, time, settings, files, files, editors, host, status};
     world.OpenRelayConversation();
 
     size_t written = 0, delivered = 0;

@@ -30,6 +30,9 @@ class Clock {
   virtual LocalTime Now() const = 0;
   // The system's millisecond counter; wraps around modulo 2^32.
   virtual uint32_t TickCount() const = 0;
+  // A time of day in the system's long time format (the user's setting on Windows);
+  // LongTimeText where there is no system to ask.
+  virtual Text LongTime(const LocalTime& t) const { return LongTimeText(t); }
 };
 
 // WaitMs: waits at least `ms` milliseconds while the program's pending events run.

@@ -33,7 +33,7 @@ void Forward(RelayContext& ctx, WindowHandle window, TextView buyerName, int row
                                    MessageText(entry), state.routeTag);
   if (!state.firstPass) {
     if (forward != state.lastForward) {
-      ctx.seams.chat.SendText(state.operatorHandle, forward);
+      ctx.QueueForPhone(forward, window);
       state.table.Stamp(row, ctx.Now());
     }
     state.lastCustomer = window;
@@ -41,6 +41,7 @@ void Forward(RelayContext& ctx, WindowHandle window, TextView buyerName, int row
     if (Contains(forward, u"改") && Contains(forward, u"价")) ctx.SendToPhone(kPriceHint);
   }
   state.seenLines.Add(entry, ctx.Now());
+  if (!state.firstPass) state.journal->Record(entry, ctx.Now());
   state.lastForward = forward;
 }
 
@@ -52,7 +53,8 @@ void GreetVisitor(RelayContext& ctx, WindowHandle window, TextView buyerName) {
     return;
   }
   if (ctx.config().guestlist)
-    ctx.seams.files.AppendLine(kVisitorLogFile, VisitorLogLine(ctx.Now(), buyerName));
+    ctx.seams.files.AppendLine(kVisitorLogFile,
+                               VisitorLogLine(ctx.seams.clock, ctx.Now(), buyerName));
   Text line = u" ";  // (built step by step: GCC 12 warns falsely on u" " + Text)
   line += OneLineName(buyerName);
   line += kStatusVisitorSuffix;
@@ -69,18 +71,27 @@ void GreetVisitor(RelayContext& ctx, WindowHandle window, TextView buyerName) {
 
 void HandleBuyer(RelayContext& ctx, WindowHandle window, TextView buyerName, int row) {
   LoopState& state = ctx.state;
-  const Text tail = ctx.seams.chat.ReadTranscript(window, state.sellerAccount);
+  const Text tail = ctx.seams.chat.ReadTranscript(window, kReadWholeTail);
   const LocalTime readAt = ctx.Now();
+  state.replies.Confirm(window, tail, state.sellerAccount, readAt);
   const auto entries = TranscriptEntries(tail);
   for (TextView entry : entries) state.seenLines.Touch(entry, readAt);
 
   for (TextView entry : entries) {
-    if (!Contains(entry, buyerName) || state.seenLines.Contains(entry)) continue;
+    if (!IsBuyerEntry(entry, buyerName, state.sellerAccount) || state.seenLines.Contains(entry))
+      continue;
+    // Handled in an earlier run, and shown again only now (the conversation was closed, its
+    // history hung or late when this run began): never a second time.
+    if (state.journal->Done(entry)) {
+      state.seenLines.Add(entry, ctx.Now());
+      continue;
+    }
     if (!ctx.config().qalist.empty()) {
       if (const auto answer = BookAnswer(ctx, MessageText(entry))) {
         ctx.seams.chat.SendText(window, *answer);
         state.table.Stamp(row, ctx.Now());
         state.seenLines.Add(entry, ctx.Now());
+        state.journal->Record(entry, ctx.Now());
         ctx.AddStatus(kStatusAnswered);
         return;  // the answer ends the conversation's turn, visitor step included
       }

@@ -1,9 +1,14 @@
 // The relay loop's state for one run: made when forwarding starts, dropped when it ends.
 #pragma once
 
+#include <optional>
+
 #include "base/text.h"
 #include "chatclient/chat_client.h"
+#include "relay/command_journal.h"
+#include "relay/phone_outbox.h"
 #include "relay/relay_engine.h"
+#include "relay/reply_checks.h"
 #include "relay/seen_lines.h"
 #include "relay/visitors.h"
 #include "relay/window_table.h"
@@ -22,6 +27,9 @@ struct LoopState {
   WindowTable table;
   int timeoutMinutes = 30;
   Text routeTag;
+  PhoneOutbox outbox;                     // texts for the phone not yet typed
+  ReplyChecks replies;                    // replies typed, not yet seen in their history
+  std::optional<CommandJournal> journal;  // made at the start, from its file
 };
 
 // What every handler of a pass works with: the seams and the run's state.
@@ -32,10 +40,16 @@ struct RelayContext {
   const RelayConfig& config() const { return seams.config.Current(); }
   LocalTime Now() const { return seams.clock.Now(); }
   void AddStatus(TextView text) { seams.status.Add(text); }
-  // A text for the phone: typed into the relay conversation with the RouteTag after it.
-  void SendToPhone(TextView text) {
-    seams.chat.SendText(state.operatorHandle, Text(text) + state.routeTag);
-  }
+  // A text for the phone: typed into the relay conversation with the RouteTag after it, once
+  // the texts before it are; it waits while the relay conversation is gone.
+  void SendToPhone(TextView text) { QueueForPhone(Text(text) + state.routeTag); }
+  // The same for a text that carries its RouteTag already.
+  void QueueForPhone(Text text, WindowHandle about = 0);
+  // Types the waiting texts into the relay conversation while it takes them; true when
+  // none is left waiting.
+  bool FlushPhoneTexts();
+  // Whether the relay conversation as last met is still open.
+  bool RelayOpen() const;
 };
 
 }  // namespace ssz

@@ -12,16 +12,21 @@ void ClearIfUnchanged(SettingsFile& settings, TextView key, TextView read) {
   if (settings.Read(key) == read) settings.Write(key, u"");
 }
 
-// The assistant's texts hold buyers' names and item titles: no route or entry markers of theirs.
-void SendKey(RelayContext& ctx, TextView status, TextView key, TextView value) {
+// The assistant's texts hold buyers' names and item titles: no route or entry markers of
+// theirs. The key is emptied only once its text was typed; otherwise it waits in setup.ini.
+bool SendKey(RelayContext& ctx, TextView status, TextView key, TextView value) {
   ctx.AddStatus(status);
-  ctx.SendToPhone(WithoutRelayMarkers(value));
+  const Text text = WithoutRelayMarkers(value) + ctx.state.routeTag;
+  if (!ctx.seams.chat.SendText(ctx.state.operatorHandle, text)) return false;
   ClearIfUnchanged(ctx.seams.settings, key, value);
+  return true;
 }
 }  // namespace
 
 void ForwardMailbox(RelayContext& ctx) {
   if (ctx.state.operatorHandle == 0) return;
+  // While the relay conversation is gone, or texts from earlier still wait, the keys wait.
+  if (!ctx.RelayOpen() || !ctx.FlushPhoneTexts()) return;
   SettingsFile& settings = ctx.seams.settings;
   const Text order = settings.Read(kKeyOrder);
   const Text message = settings.Read(kKeyMessage);
@@ -30,8 +35,8 @@ void ForwardMailbox(RelayContext& ctx) {
     // "发送" with nothing beside it: the assistant writes its text just after the word, so
     // the word stays for the pass that finds the text.
     if (message.empty() && change.empty()) return;
-    if (!message.empty()) SendKey(ctx, kStatusOrdersSent, kKeyMessage, message);
-    if (!change.empty()) SendKey(ctx, kStatusPriceResultSent, kKeyChange, change);
+    if (!message.empty() && !SendKey(ctx, kStatusOrdersSent, kKeyMessage, message)) return;
+    if (!change.empty() && !SendKey(ctx, kStatusPriceResultSent, kKeyChange, change)) return;
     // Left in place when a text arrived meanwhile, so that the next pass sends it.
     if (settings.Read(kKeyMessage).empty() && settings.Read(kKeyChange).empty())
       ClearIfUnchanged(settings, kKeyOrder, order);

@@ -23,8 +23,21 @@ std::optional<int> RowOfNumberWord(TextView word) {
 
 namespace {
 
+// Types a reply into a buyer conversation and has it checked against that history later.
+void TypeReply(RelayContext& ctx, WindowHandle window, const Text& text) {
+  const LocalTime typedAt = ctx.Now();
+  const bool sent = ctx.seams.chat.SendText(window, text);
+  // An empty reply sends nothing and shows nothing: there is nothing to check.
+  if (AsShownInHistory(text).empty()) return;
+  Text id;
+  const WindowTable& table = ctx.state.table;
+  for (int row = 0; row < WindowTable::kRows; ++row)
+    if (table.WindowOf(row) == window) id = WindowId(row, ctx.config().chineseIds);
+  ctx.state.replies.Expect(window, std::move(id), text, sent, typedAt);
+}
+
 void SendToLastCustomer(RelayContext& ctx, const Text& text) {
-  ctx.seams.chat.SendText(ctx.state.lastCustomer, text);
+  TypeReply(ctx, ctx.state.lastCustomer, text);
 }
 
 // A reply without a usable number: a phrase code becomes its full text.
@@ -61,7 +74,7 @@ void CarryOut(RelayContext& ctx, TextView command) {
     if (const auto row = RowOfNumberWord(command.substr(0, blank))) {
       // A number that names no open row goes nowhere: never to another buyer.
       if (const WindowHandle window = state.table.WindowOf(*row))
-        ctx.seams.chat.SendText(window, Text(command.substr(blank + 1)));
+        TypeReply(ctx, window, Text(command.substr(blank + 1)));
     } else if (state.lastCustomer != 0) {
       SendToLastCustomer(ctx, Text(command));
     }
@@ -87,6 +100,13 @@ void HandleOperatorCommands(RelayContext& ctx) {
 
   for (TextView entry : entries) {
     if (!IsRelayAccountEntry(entry) || state.seenLines.Contains(entry)) continue;
+    // Carried out in an earlier run (the read went back past this run's test message, which
+    // the history did not show yet): never a second time.
+    if (state.journal->Done(entry)) {
+      state.seenLines.Add(entry, ctx.Now());
+      continue;
+    }
+    state.journal->Record(entry, ctx.Now());
     // A text with a route marker is one of the relay's own texts coming back: no command.
     TextView command = MessageText(entry);
     if (Contains(command, u"->A")) command = {};

@@ -28,8 +28,9 @@ struct RelaySeams {
   ChatClient& chat;
   Waiter& waiter;
   Clock& clock;
-  SettingsFile& settings;  // setup.ini, for the mailbox keys
-  TextFiles& files;        // the visitor log
+  SettingsFile& settings;   // setup.ini, for the mailbox keys
+  TextFiles& files;         // the visitor log
+  TextFiles& programFiles;  // the program folder, beside setup.ini: the command journal
   const RelayConfigSource& config;
   RelayHost& host;
   StatusLog& status;

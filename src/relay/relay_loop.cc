@@ -4,6 +4,7 @@
 #include "relay/mailbox.h"
 #include "relay/operator_commands.h"
 #include "relay/relay_texts.h"
+#include "relay/reply_report.h"
 #include "relay/route_tag.h"
 #include "relay/timeout_step.h"
 
@@ -24,6 +25,7 @@ RelayLoop::RelayLoop(RelaySeams& seams) : seams_(seams) {
   const RelayConfig& config = seams_.config.Current();
   state_.timeoutMinutes = TimeoutMinutesOf(config);
   state_.routeTag = RouteTag(config);
+  state_.journal.emplace(seams_.programFiles, seams_.clock.Now());
 }
 
 bool RelayLoop::RunPass() {
@@ -70,13 +72,17 @@ void RelayLoop::VisitRelay(WindowHandle window, const FrameClass& frame) {
     ctx_.AddStatus(kStatusTestSent);
   }
   if (frame.sellerAccount) state_.sellerAccount = *frame.sellerAccount;
+  ctx_.FlushPhoneTexts();  // what waited while the relay conversation was gone
   HandleOperatorCommands(ctx_);
 }
 
 void RelayLoop::VisitCustomer(WindowHandle window, const FrameClass& frame) {
   ChatClient& chat = seams_.chat;
-  const auto row = state_.table.Lookup(
-      window, ctx_.Now(), [&chat](WindowHandle w) { return !chat.FrameTitle(w).empty(); });
+  // A gone conversation whose forward still waits for the relay conversation keeps its row:
+  // the phone will read that number as naming it.
+  const auto row = state_.table.Lookup(window, ctx_.Now(), [&](WindowHandle w) {
+    return !chat.FrameTitle(w).empty() || state_.outbox.Names(w);
+  });
   // All 101 rows hold open conversations: this one waits, unread, for a free row rather
   // than be forwarded under a number that names another buyer.
   if (!row) return;
@@ -85,6 +91,7 @@ void RelayLoop::VisitCustomer(WindowHandle window, const FrameClass& frame) {
 }
 
 void RelayLoop::EndPass() {
+  ReportUndeliveredReplies();
   if (state_.firstPass)
     state_.firstPass = false;  // the second pass follows at once
   else
@@ -92,10 +99,19 @@ void RelayLoop::EndPass() {
   state_.seenLines.Cut(ctx_.Now());
 }
 
+void RelayLoop::ReportUndeliveredReplies() {
+  for (const TypedReply& reply : state_.replies.TakeOverdue(ctx_.Now())) {
+    ++undeliveredReported_;
+    ctx_.SendToPhone(UndeliveredReplyText(reply.windowId, reply.text));
+  }
+}
+
 RelayLoop::Footprint RelayLoop::footprint() const {
   return {state_.seenLines.size(), state_.seenLines.characters(), state_.knownVisitors.size(),
           state_.knownVisitors.characters(),
-          state_.lastForward.size() + state_.sellerAccount.size() + state_.routeTag.size()};
+          state_.lastForward.size() + state_.sellerAccount.size() + state_.routeTag.size() +
+              state_.outbox.characters() + state_.replies.characters() +
+              state_.journal->size() * 16};
 }
 
 }  // namespace ssz

@@ -19,6 +19,8 @@ class RelayLoop {
   bool RunPass();
 
   const LoopState& state() const { return state_; }
+  // Replies from the phone that the phone was told did not arrive, in this run.
+  size_t undeliveredReported() const { return undeliveredReported_; }
 
   // What the run's state holds, to show that a long run does not grow.
   struct Footprint {
@@ -32,10 +34,12 @@ class RelayLoop {
   void VisitRelay(WindowHandle window, const FrameClass& frame);
   void VisitCustomer(WindowHandle window, const FrameClass& frame);
   void EndPass();
+  void ReportUndeliveredReplies();
 
   RelaySeams& seams_;
   LoopState state_;
   RelayContext ctx_{seams_, state_};
+  size_t undeliveredReported_ = 0;
 };
 
 }  // namespace ssz

@@ -31,6 +31,11 @@ inline constexpr TextView kTestMessage =
     u"亲可以安心外出了，有客户到访我会第一时间通知您！如果木有收到本消息，请参照帮助进行设置检查！"
     u"如需改价请回复【改价改价】";
 
+// A buyer conversation is read back over all its recent messages (no line of the history
+// holds this character): a read that stopped at the seller's newest line would never see a
+// buyer message that arrived while a text was being typed into the conversation.
+inline constexpr TextView kReadWholeTail = u"\uFFFF";
+
 // Texts for the phone (each followed by the RouteTag).
 inline constexpr TextView kPriceHint = u"如需改价，请回复【改价改价】即可查看订单。";
 inline constexpr TextView kPriceChangeAccepted = u"改价请求已接受，请稍后。。。";

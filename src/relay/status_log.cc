@@ -5,7 +5,7 @@
 namespace ssz {
 
 void StatusLog::Start() {
-  text_ = LongTimeText(clock_.Now());
+  text_ = clock_.LongTime(clock_.Now());
   text_ += kStatusStarted;
   text_ += u"\r\n";
   lines_ = 1;
@@ -13,7 +13,7 @@ void StatusLog::Start() {
 }
 
 void StatusLog::Add(TextView text) {
-  Text line = LongTimeText(clock_.Now());
+  Text line = clock_.LongTime(clock_.Now());
   line += text;
   line += u"\r\n";
   text_.insert(0, line);

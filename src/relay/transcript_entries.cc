@@ -22,6 +22,21 @@ TextView MessageText(TextView entry) {
   return entry.empty() ? entry : entry.substr(1);
 }
 
+bool IsBuyerEntry(TextView entry, TextView buyerName, TextView sellerAccount) {
+  const size_t end = entry.find(u"):");
+  if (end == TextView::npos) return false;
+  const size_t open = entry.substr(0, end).rfind(u'(');
+  if (open == TextView::npos) return false;
+  const TextView name = entry.substr(0, open);
+  // Header keys carry no "|" (it separates the entries): neither does the name looked for.
+  if (buyerName.find(u'|') != TextView::npos) {
+    Text plain(buyerName);
+    std::erase(plain, u'|');
+    return Contains(name, plain) && name != sellerAccount;
+  }
+  return Contains(name, buyerName) && name != sellerAccount;
+}
+
 bool IsRelayAccountEntry(TextView entry) {
   // The header key is the header line without blanks and colons: "接线专员(102515)".
   return entry.substr(0, kRelayAccount.size()) == kRelayAccount &&

@@ -15,6 +15,11 @@ std::vector<TextView> TranscriptEntries(TextView tail);
 // without its first character.
 TextView MessageText(TextView entry);
 
+// Whether the entry is a message of the buyer of a conversation: the name in its header key
+// contains `buyerName` and is not the seller's account (whose lines the conversation holds
+// too, and whose text may name the buyer).
+bool IsBuyerEntry(TextView entry, TextView buyerName, TextView sellerAccount);
+
 // Whether the entry is a message of the relay account: its header key names exactly that
 // account (a buyer named like it, or a "|" inside a message, does not qualify).
 bool IsRelayAccountEntry(TextView entry);

@@ -15,8 +15,8 @@ Text OneLineName(TextView name) {
   return out;
 }
 
-Text VisitorLogLine(const LocalTime& now, TextView name) {
-  return LongTimeText(now) + u":" + OneLineName(name) + Text(kStatusVisitorSuffix);
+Text VisitorLogLine(const Clock& clock, const LocalTime& now, TextView name) {
+  return clock.LongTime(now) + u":" + OneLineName(name) + Text(kStatusVisitorSuffix);
 }
 
 }  // namespace ssz

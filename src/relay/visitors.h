@@ -28,7 +28,8 @@ class KnownVisitors {
 // rest) become "?", so a name can never start a line of its own in a log.
 Text OneLineName(TextView name);
 
-// The visitor log line (without its CR LF): time ":" name " 来访", e.g. "14:03:27:buyer_a 来访".
-Text VisitorLogLine(const LocalTime& now, TextView name);
+// The visitor log line (without its CR LF): time ":" name " 来访", e.g. "14:03:27:buyer_a 来访",
+// with the time in the clock's long time format.
+Text VisitorLogLine(const Clock& clock, const LocalTime& now, TextView name);
 
 }  // namespace ssz

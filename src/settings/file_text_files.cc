@@ -29,4 +29,13 @@ bool FileTextFiles::AppendLine(TextView name, TextView line) {
   return static_cast<bool>(out);
 }
 
+bool FileTextFiles::WriteAll(TextView name, TextView text) {
+  std::ofstream out(Resolve(folder_, name), std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  const std::string bytes = ToAnsi(text);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
 }  // namespace ssz

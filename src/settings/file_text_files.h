@@ -11,6 +11,7 @@ class FileTextFiles : public TextFiles {
   explicit FileTextFiles(Text folder = {}) : folder_(std::move(folder)) {}
   std::optional<Text> ReadAll(TextView name) override;
   bool AppendLine(TextView name, TextView line) override;
+  bool WriteAll(TextView name, TextView text) override;
 
  private:
   Text folder_;

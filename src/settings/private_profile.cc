@@ -5,6 +5,7 @@
 namespace ssz {
 
 Text ReadIniValue(PrivateProfile& profile, TextView section, TextView key, TextView path) {
+  const auto held = profile.HoldFile(path);  // the length must still hold at the read
   const std::optional<uint64_t> length = profile.NormalFileLength(path);
   if (!length) return {};
   // A value is always shorter than the file that holds it, so the file's length serves.
@@ -22,6 +23,7 @@ Text ReadIniValue(PrivateProfile& profile, TextView section, TextView key, TextV
 
 bool WriteIniValue(PrivateProfile& profile, TextView section, TextView key, TextView value,
                    TextView path) {
+  const auto held = profile.HoldFile(path);
   return profile.WriteString(ToAnsi(section), ToAnsi(key), ToAnsi(value), path);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,14 @@ class PrivateProfile {
   // WritePrivateProfileStringA of one key; creates the file and the section when missing.
   virtual bool WriteString(const std::string& section, const std::string& key,
                            const std::string& value, TextView path) = 0;
+  // Keeps other processes' profile calls on the file at `path` waiting while the returned
+  // token lives, so that a read of the length and the value, or a write, is never mixed with
+  // another program's write. Calls of this process may nest inside it. No token: no lock
+  // (an implementation used by one process only).
+  virtual std::shared_ptr<void> HoldFile(TextView path) {
+    (void)path;
+    return nullptr;
+  }
 };
 
 // The value of `key` in `section` of the file, decoded from the ANSI code page; empty when

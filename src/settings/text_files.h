@@ -1,4 +1,4 @@
-// Plain text files in the ANSI code page: the two books and the visitor log.
+// Plain text files in the ANSI code page: the two books, the visitor log, the relay's journal.
 #pragma once
 
 #include <optional>
@@ -14,6 +14,8 @@ class TextFiles {
   virtual std::optional<Text> ReadAll(TextView name) = 0;
   // Appends `line` and CR LF, creating the file when missing; false when nothing was written.
   virtual bool AppendLine(TextView name, TextView line) = 0;
+  // Replaces the whole content of the file (creating it); false when nothing was written.
+  virtual bool WriteAll(TextView name, TextView text) = 0;
 };
 
 }  // namespace ssz

@@ -3,8 +3,10 @@
 // everything here is testable on virtual time.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "base/clock.h"
 #include "relay/relay_config.h"
@@ -12,7 +14,9 @@
 #include "settings/settings_file.h"
 #include "settings/text_files.h"
 #include "ui/bgwin_shell.h"
+#include "ui/editors.h"
 #include "ui/page_deck.h"
+#include "ui/page_labels.h"
 #include "ui/startup_settings.h"
 
 namespace ssz {
@@ -24,7 +28,16 @@ enum class FlashLabel { kMenuCaption, kJiaocheng, kGonext, kGonback, kAddq, kLoo
 struct KeepMove {
   Text text;
   bool alignRight = false;
+  bool operator==(const KeepMove&) const = default;
 };
+
+// The running animation's figure, one entry per tick of its frame timer (50 ms): ">>>"
+// grows from the left edge and vanishes towards the right, a pause of 100 ms, then "<<<"
+// grows from the right edge and vanishes towards the left.
+const std::vector<KeepMove>& AnimationFrames();
+
+// Shown when an entry could not be added to a book's file.
+Text BookNotSavedText(TextView fileName);
 
 // Hours or minutes of the clock: two digits, "09" at nine.
 Text ClockDigits(int value);
@@ -51,6 +64,11 @@ class BgwinModel : public RelayHost, public RelayConfigSource {
   void OnFadeOutTick();
   void OnClockTick();
   void OnAnimationTick();
+  void OnAnimationFrameTick();
+  void OnColonBlinkTick();
+  void OnStartPauseTick();
+  void OnFlashTick();
+  void OnTimer(BgwinTimer timer);  // any of the above by its timer
 
   // The user.
   void OnLockpicMove(int xTwips);  // pointer over the lock picture, X from the page's left
@@ -61,6 +79,24 @@ class BgwinModel : public RelayHost, public RelayConfigSource {
   void OnWizardNext(int i);
   void OnWizardBack(int i);
   void OnHover(FlashLabel label, int index);
+  // A click on a page's label, and the pointer moving over it: what the label's role does.
+  void OnLabelClick(const PageLabel& label);
+  void OnLabelHover(const PageLabel& label);
+  // The colour a label is drawn in now (its flash colour while it flashes).
+  uint32_t LabelColour(const PageLabel& label) const;
+  // Editors: a change of an editor's text by the seller, written through to setup.ini.
+  void OnEditorChange(Editor editor, TextView text);
+  // A click on a check box (toggles it) or an option button (selects it), written through.
+  void OnChoiceClick(Choice choice);
+  // addq (0, the answer book) and s2longadd (1, the phrase book).
+  void OnAddClick(int book);
+  // Label2, Label3, Label4: copy "接线专员" or the relay service's numbers.
+  void OnCopyLabel(int index);
+  void OnLinkClick(WebLink link);
+  // setup.ini could not be written: told once the window is shown, never inside loading.
+  void OnSettingsWriteFailed();
+  // The window is on the screen: anything held back while loading is shown now.
+  void OnShown();
   void OnLanguageClick(int option);  // Option2(option): 0 "数字", 1 "中文", 2 the group's caption
   void OnTrayMouse(unsigned mouseMessage);
   void OnTaskbarCreated();  // the shell restarted: the icon is registered again
@@ -99,12 +135,15 @@ class BgwinModel : public RelayHost, public RelayConfigSource {
   bool IsFlashing(FlashLabel label, int index) const;
   bool trayIconRegistered() const { return trayRegistered_; }
   const LiveSettings& live() const { return live_; }
+  const Text& EditorText(Editor editor) const;
+  bool ChoiceSelected(Choice choice) const;
 
  private:
   void SetTimer(BgwinTimer t, bool on);
   void SetListkey(bool visible);
   void SetAlpha(int alpha);
-  void AnimationStep(Text text, bool alignRight, uint32_t waitMs);
+  void ShowFrame(const KeepMove& frame);
+  Text& EditorSlot(Editor editor);
 
   BgwinShell& shell_;
   Waiter& waiter_;
@@ -113,19 +152,24 @@ class BgwinModel : public RelayHost, public RelayConfigSource {
   PageDeck pages_;
   std::function<void()> startsend_;
   LiveSettings live_;
+  TextFiles* files_ = nullptr;
+  std::array<Text, kEditorCount> scratch_;  // editors that hold no setting (quess, answers, ...)
+  bool shown_ = false;
+  bool notSavedPending_ = false;
 
   int running_ = 0;  // Running: 16-bit flag, 1 while forwarding is wanted
   bool listkeyVisible_ = false;
-  bool timers_[6] = {false, false, false, false, false, false};
+  bool timers_[kBgwinTimerCount] = {};
   int alpha_ = 0;  // WindowAlpha
   int lockpicLeft_ = kLockpicDesignLeft;
   Text hours_ = u"24", minutes_ = u"24";
   bool colonVisible_ = true;
   KeepMove keepmove_;
+  int frame_ = -1;  // the animation frame shown; -1 while no figure plays
   std::set<int> flashing_;
   bool trayRegistered_ = false;
   bool autoStart_ = false;
-  bool fadeInBusy_ = false, fadeOutBusy_ = false, clockBusy_ = false, animationBusy_ = false;
+  bool fadeInBusy_ = false, fadeOutBusy_ = false;
 };
 
 }  // namespace ssz

@@ -5,10 +5,38 @@
 
 namespace ssz {
 
-enum class BgwinTimer { kFadeIn = 1, kFadeOut = 2, kClock = 3, kAnimation = 4, kDismisser = 5 };
+// Timers 1..5 are the window's own; 6..9 pace the effects one frame per tick, so that no
+// handler holds a wait open (a wait under way, the relay's among them, returns on time).
+enum class BgwinTimer {
+  kFadeIn = 1,
+  kFadeOut = 2,
+  kClock = 3,
+  kAnimation = 4,
+  kDismisser = 5,
+  kAnimationFrame = 6,  // the running animation's next frame
+  kColonBlink = 7,      // the clock's colon shown again
+  kStartPause = 8,      // the pause between the end of the fade-in and the lock page
+  kFlash = 9,           // the hover flash's end
+};
+inline constexpr int kBgwinTimerCount = 10;
+
+// Each timer's interval in milliseconds.
+inline constexpr unsigned TimerIntervalMs(BgwinTimer timer) {
+  constexpr unsigned intervals[kBgwinTimerCount] = {0, 10, 10, 1000, 500, 30000, 50, 100, 2000, 50};
+  return intervals[static_cast<int>(timer)];
+}
 
 // Parts of the window that a model change touches (the view redraws only those).
-enum class BgwinArea { kPages, kListkey, kClock, kLockpic, kAnimation, kCaptions, kStatus };
+enum class BgwinArea {
+  kPages,
+  kListkey,
+  kClock,
+  kLockpic,
+  kAnimation,
+  kCaptions,
+  kStatus,
+  kEditors,  // the texts of the editors and the states of check boxes and option buttons
+};
 
 enum class WindowShow { kNormal, kMinimized };
 
@@ -32,6 +60,8 @@ class BgwinShell {
   virtual bool StartProgram(TextView commandLine, WindowShow show) = 0;
   // A modal message box with one OK button and the program's title.
   virtual void ShowMessage(TextView text) = 0;
+  // Empties the clipboard and puts `text` on it as plain text; a failing step is skipped.
+  virtual void CopyToClipboard(TextView text) = 0;
   // Asks the shell to open `fileName` in the program folder, hidden (改价.exe).
   virtual void OpenInProgramFolderHidden(TextView fileName) = 0;
   // Runs OnAutoStart once the current handler has returned (a posted message).

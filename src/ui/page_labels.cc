@@ -1,5 +1,7 @@
 #include "ui/page_labels.h"
 
+#include "ui/publisher.h"
+
 namespace ssz {
 
 namespace {
@@ -8,7 +10,7 @@ constexpr LabelFont kTitleFont{FontFace::kSong, 105, true};
 constexpr LabelFont kLineFont{FontFace::kSong, 90, true};
 constexpr LabelFont kHeiFont{FontFace::kHei, 90, true};
 constexpr LabelFont kInfoTitleFont{FontFace::kHei, 140, true};
-constexpr uint32_t kDarkText = 0x1e2a38, kHintGrey = 0x5f6b78;
+constexpr uint32_t kDarkText = 0x000000, kHintGrey = kLightGrey;
 
 std::vector<PageLabel> MakeLabels() {
   std::vector<PageLabel> l;
@@ -62,7 +64,30 @@ std::vector<PageLabel> MakeLabels() {
          step});
   }
   // Step 1.
-  add({3, {240, 720, 0, 0}, u"添加【接线专员】为旺旺好友", kLineFont, kDarkText});
+  add({3,
+       {240, 720, 0, 0},
+       u"添加【接线专员】为旺旺好友",
+       kLineFont,
+       kDarkText,
+       LabelAlign::kLeft,
+       LabelRole::kCopy,
+       2});
+  add({3,
+       {240, 1080, 0, 0},
+       Text(u"添加【") + publisher::kRelayQq + u"】为QQ好友",
+       kLineFont,
+       kDarkText,
+       LabelAlign::kLeft,
+       LabelRole::kCopy,
+       3});
+  add({3,
+       {240, 1440, 0, 0},
+       Text(u"添加【") + publisher::kRelayFetion + u"】为飞信好友",
+       kLineFont,
+       kDarkText,
+       LabelAlign::kLeft,
+       LabelRole::kCopy,
+       4});
   add({3, {240, 1800, 0, 0}, u"等待QQ自动加您为好友", kLineFont, kRed});
   add({3, {240, 2160, 0, 0}, u"等待飞信自动加您为好友", kLineFont, kRed});
   add({3, {240, 2880, 0, 0}, u"【重要说明】", kLineFont, kDarkText});
@@ -76,6 +101,15 @@ std::vector<PageLabel> MakeLabels() {
   add({4, {240, 1140, 0, 0}, u"QQ昵称", kLineFont, kRed});
   add({4, {240, 1740, 0, 0}, u"转发飞信", kLineFont, kDarkText});
   add({4, {240, 2220, 0, 0}, u"飞信昵称", kLineFont, kRed});
+  add({4,
+       {840, 2760, 0, 0},
+       u"点击我了解飞信",
+       kLineFont,
+       kWhite,
+       LabelAlign::kLeft,
+       LabelRole::kLink,
+       15,
+       WebLink::kFetionAbout});
   add({4, {240, 3240, 0, 0}, u"【重要说明】", kLineFont, kDarkText});
   add({4,
        {240, 3600, 2895, 700},
@@ -85,9 +119,9 @@ std::vector<PageLabel> MakeLabels() {
   // Step 3.
   add({5, {240, 600, 0, 0}, u"欢迎辞（1）", kLineFont, kDarkText});
   add({5, {240, 2040, 0, 0}, u"欢迎辞（2）", kLineFont, kDarkText});
-  add({5, {240, 3480, 0, 0}, u"【重要说明】", kLineFont, kDarkText});
+  add({5, {240, 3360, 0, 0}, u"【重要说明】", kLineFont, kDarkText});
   add({5,
-       {240, 3840, 2895, 600},
+       {240, 3630, 2895, 780},
        u"设置具有亲和力的欢迎辞，抛弃系统自带《自动回复》，更能抓住客户。",
        kLineFont,
        kHintGrey});
@@ -95,7 +129,22 @@ std::vector<PageLabel> MakeLabels() {
   add({6, {240, 600, 0, 0}, u"超时时间", kLineFont, kDarkText});
   add({6, {240, 1800, 0, 0}, u"超时回复语", kLineFont, kDarkText});
   // Step 5.
+  add({7,
+       {2280, 600, 900, 255},
+       u"查看记录",
+       kLineFont,
+       kBlack,
+       LabelAlign::kLeft,
+       LabelRole::kLooklist});
   add({7, {240, 960, 0, 0}, u"现有题库", kLineFont, kDarkText});
+  add({7,
+       {840, 4080, 900, 255},
+       u"添 加",
+       kTitleFont,
+       kWhite,
+       LabelAlign::kLeft,
+       LabelRole::kAddBook,
+       0});
   add({7, {240, 2880, 0, 0}, u"问题", kLineFont, kDarkText});
   add({7, {240, 3360, 0, 0}, u"答案", kLineFont, kDarkText});
   // Step 6: the test.
@@ -114,6 +163,8 @@ std::vector<PageLabel> MakeLabels() {
   // Video tutorials.
   add({kVideoPage, {360, 600, 0, 0}, u"视频教程", kInfoTitleFont, kWhite});
   const char16_t* videos[] = {u"一 简介", u"二 安装与设置", u"三 手机操作演示", u"四 手机改价演示"};
+  const std::optional<WebLink> videoLinks[] = {std::nullopt, WebLink::kVideo1, WebLink::kVideo2,
+                                               WebLink::kVideo3};
   for (int i = 0; i < 4; ++i)
     add({kVideoPage,
          {360, 1560 + 480 * i, 0, 0},
@@ -122,7 +173,8 @@ std::vector<PageLabel> MakeLabels() {
          kWhite,
          LabelAlign::kLeft,
          LabelRole::kJiaocheng,
-         i});
+         i,
+         videoLinks[i]});
   // Free service.
   add({kFreeServicePage, {360, 480, 0, 0}, u"免费服务", kInfoTitleFont, kWhite});
   add({kFreeServicePage,
@@ -134,6 +186,11 @@ std::vector<PageLabel> MakeLabels() {
        {120, 1800, 3135, 780},
        u"  长期提供22：00－08：00免费服务，让您高枕无忧。",
        kHeiFont,
+       kWhite});
+  add({kFreeServicePage,
+       {240, 2640, 0, 0},
+       Text(u"有疑问请联系QQ ") + publisher::kSupportQq,
+       kLineFont,
        kWhite});
   // VIP service.
   add({kVipServicePage, {360, 480, 0, 0}, u"VIP服务", kInfoTitleFont, kWhite});
@@ -147,6 +204,21 @@ std::vector<PageLabel> MakeLabels() {
        u"  提供24小时技术支持，为您解答使用中遇到的问题。",
        kHeiFont,
        kWhite});
+  add({kVipServicePage,
+       {360, 3000, 0, 0},
+       u"认证代理商列表",
+       kTitleFont,
+       kWhite,
+       LabelAlign::kLeft,
+       LabelRole::kJiaocheng,
+       14,
+       WebLink::kMakerHome});
+  add({kVipServicePage,
+       {240, 3480, 2895, 255},
+       Text(u"业务洽谈：QQ ") + publisher::kBusinessQq,
+       kLineFont,
+       kWhite,
+       LabelAlign::kCentre});
   // Hosting service: black text.
   add({kHostingPage, {360, 360, 0, 0}, u"托管服务", kInfoTitleFont, kBlack});
   add({kHostingPage,
@@ -160,8 +232,22 @@ std::vector<PageLabel> MakeLabels() {
        u"效果：\r\n  1，无需安装软件和挂机，上旺发旺旺，下旺发手机，操作全透明，使用更无忧。\r\n"
        u"  2，店铺旺旺24小时在线，搜索不会被刷选，留住访问量。\r\n  "
        u"3，卖家旺旺一下线，托管自动启用并开始转发工作。",
-       kHeiFont,
+       {FontFace::kHei, 80, true},  // eight wrapped lines must fit above the QQ line
        kBlack});
+  add({kHostingPage,
+       {240, 3360, 0, 0},
+       Text(u"业务洽谈：QQ ") + publisher::kBusinessQq,
+       kLineFont,
+       kBlack});
+  add({kHostingPage,
+       {240, 3720, 0, 0},
+       u"点我了解托管",
+       kLineFont,
+       kBlack,
+       LabelAlign::kLeft,
+       LabelRole::kLink,
+       33,
+       WebLink::kHosting});
   // Description.
   add({kDescriptionPage, {480, 480, 0, 0}, u"软件说明", kInfoTitleFont, kWhite});
   add({kDescriptionPage,
@@ -174,6 +260,25 @@ std::vector<PageLabel> MakeLabels() {
        kHeiFont,
        kWhite});
   add({kDescriptionPage,
+       {240, 3120, 0, 0},
+       Text(u"官方网址：") + publisher::kMakerSite,
+       kLineFont,
+       kWhite,
+       LabelAlign::kLeft,
+       LabelRole::kJiaocheng,
+       16,
+       WebLink::kMakerHome});
+  add({kDescriptionPage,
+       {240, 3480, 0, 0},
+       Text(u"技术支持：QQ ") + publisher::kSupportQq,
+       kLineFont,
+       kWhite});
+  add({kDescriptionPage,
+       {240, 3840, 0, 0},
+       Text(u"业务洽谈：QQ ") + publisher::kBusinessQq,
+       kLineFont,
+       kWhite});
+  add({kDescriptionPage,
        {120, 4320, 3135, 300},
        u"精品软件 * 诚招代理",
        kTitleFont,
@@ -183,13 +288,13 @@ std::vector<PageLabel> MakeLabels() {
   add({kAboutPage,
        {960, 1080, 1455, 255},
        u"随身掌柜",
-       {FontFace::kSong, 75, false},
+       {FontFace::kSong, 75, true},
        kWhite,
        LabelAlign::kCentre});
   add({kAboutPage,
        {1080, 1560, 1215, 300},
        u"4.4",
-       {FontFace::kSong, 105, false},
+       {FontFace::kSong, 105, true},
        kWhite,
        LabelAlign::kCentre,
        LabelRole::kJiaocheng,
@@ -230,6 +335,14 @@ std::vector<PageLabel> MakeLabels() {
   add({kPhrasePage, {240, 720, 0, 0}, u"现有短语库", kLineFont, kDarkText});
   add({kPhrasePage, {240, 2880, 0, 0}, u"短语", kLineFont, kDarkText});
   add({kPhrasePage, {240, 3360, 0, 0}, u"原文", kLineFont, kDarkText});
+  add({kPhrasePage,
+       {840, 4440, 900, 255},
+       u"添 加",
+       kTitleFont,
+       kWhite,
+       LabelAlign::kLeft,
+       LabelRole::kAddBook,
+       1});
   return l;
 }
 

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "base/text.h"
 #include "ui/bgwin_layout.h"
+#include "ui/web_links.h"
 
 namespace ssz {
 
@@ -29,17 +31,22 @@ enum class LabelRole {
   kJiaocheng,   // another jiaocheng(index): flashes
   kTestSend,    // Label41 "点击我发送测试消息": starts forwarding
   kLanguage,    // Option2(index) on the running page
+  kCopy,        // Label2, Label3, Label4 (index 2..4): copy to the clipboard
+  kLink,        // a link that does not flash (Label15, Label33)
+  kLooklist,    // "查看记录": the visitor log in Notepad
+  kAddBook,     // addq (index 0, the answer book), s2longadd (index 1, the phrase book)
 };
 
 struct PageLabel {
   int page;
   TwipRect rect;  // a width of 0: one line as wide as the text, from `left`
-  const char16_t* text;
+  Text text;
   LabelFont font;
   uint32_t colour;  // 0xRRGGBB
   LabelAlign align = LabelAlign::kLeft;
   LabelRole role = LabelRole::kText;
-  int index = -1;  // gonext/gonback/jiaocheng/Option2 index
+  int index = -1;                              // gonext/gonback/jiaocheng/Option2 index
+  std::optional<WebLink> link = std::nullopt;  // the page a click opens (links and some jiaocheng)
 };
 
 // Every fixed label of every page.
@@ -52,6 +59,7 @@ const PageLabel* LabelAt(int page, int x, int y);
 TwipRect LabelBounds(const PageLabel& label);
 
 inline constexpr uint32_t kWhite = 0xffffff, kBlack = 0x000000, kRed = 0xff0000,
-                          kLightGrey = 0xe0e0e0;
+                          kLightGrey = 0xc0c0c0, kGreen = 0x008000, kPurple = 0x800080,
+                          kMagenta = 0xff00ff;
 
 }  // namespace ssz

@@ -146,7 +146,7 @@ class RelayEndToEnd : public ::testing::Test {
   Editors editors_;
   Host host_;
   StatusLog status_{clock_};
-  RelaySeams seams_{chat_, waiter_, clock_, *settings_, *files_, editors_, host_, status_};
+  RelaySeams seams_{chat_, waiter_, clock_, *settings_, *files_, *files_, editors_, host_, status_};
 };
 
 TEST_F(RelayEndToEnd, BuyerMessageReachesThePhoneAndTheNumberedRepliesReachTheBuyer) {

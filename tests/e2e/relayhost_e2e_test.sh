@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# relayhost.exe used as a person would, under Wine in the X session of the test run:
+# relayhost.exe used as a person would, under Wine in the X session of the test run (the
+# tray has a script of its own, relayhost_tray_e2e_test.sh):
 # the pointer slides the lock picture open, "开 始" starts forwarding into a relay
 # conversation (a stand-in chat client in a second process), "停止转发" stops it, a start
 # without a relay conversation shows the missing-relay box, and "关 闭" fades the window out
@@ -87,7 +88,7 @@ WX=$X WY=$Y WW=$WIDTH WH=$HEIGHT
 
 # The lock page: its lock picture stands at Left 240 of the page.
 wait_for 30 light_at $((240 + 240 + 90)) "$LOCK_Y" || fail "no lock page: $(pixel "$(px 570)" "$(px "$LOCK_Y")") at ${WX},${WY}"
-sleep 1.2  # the clock's first tick
+# (The clock ticked during the fade-in: the lock page shows the time from the start.)
 shot lock_page
 # A press on the skin (above the screen) drags the window with the pointer.
 xdotool mousemove "$((WX + WW / 2))" "$((WY + 12))"
@@ -139,7 +140,8 @@ shot menu
 # Forwarding into a relay conversation: the test message reaches it with the route tag.
 wine "$WIN/tests/fake_chat_client.exe" --title '接线专员 - seller' --log "Z:$WORK/chat.log" &
 PIDS+=("$!")
-sleep 3
+relay_conversation() { xdotool search --name '^接线专员 - seller$' >/dev/null 2>&1; }
+wait_for 60 relay_conversation || fail "the stand-in relay conversation did not appear"
 click_twips "$START_X" "$START_Y"
 wait_for 10 running_shown || fail "the running page did not come"
 test_message_sent() { grep -q '亲，欢迎您使用《随身掌柜》.*->A12345+shop->B0+0' "$WORK/chat.log" 2>/dev/null; }
@@ -187,24 +189,6 @@ xdotool click 1
 wait_for 10 one_window || fail "the box did not close"
 wait_for 10 menu_shown || fail "no menu after the missing-relay box"
 
-# "最小化" hides the window to the tray; a click on the tray icon brings it back. (Wine
-# shows its own tray window when the desktop has none; ours is its first icon.)
-TRAY=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -1 || true)
-if [ -n "$TRAY" ]; then
-  click_twips $((240 + 1800 + 307)) $((1320 + 360 + 307))
-  visible() { xdotool search --onlyvisible --name "^$TITLE\$" >/dev/null 2>&1; }
-  hidden() { ! visible; }
-  wait_for 10 hidden || fail "最小化 did not hide the window"
-  eval "$(xdotool getwindowgeometry --shell "$TRAY")"
-  xdotool mousemove "$((X + 10))" "$((Y + HEIGHT / 2))"
-  sleep 0.2
-  xdotool click 1
-  wait_for 10 visible || fail "the tray icon did not bring the window back"
-  wait_for 10 menu_shown || fail "no menu after the window came back"
-else
-  echo "no tray on this desktop: 最小化 is not tried"
-fi
-
 # "关 闭": the window fades out and the process ends.
 click_twips "$CLOSE_X" "$CLOSE_Y"
 ended() { ! kill -0 "$HOST" 2>/dev/null; }
@@ -229,4 +213,4 @@ wine taskkill /im relayhost.exe >/dev/null 2>&1 || true
 wait_for 30 ended || fail "the process did not end on the close request while forwarding"
 wait "$HOST" || true
 wine taskkill /f /im fake_chat_client.exe >/dev/null 2>&1 || true
-echo "1 passed, 0 failed"
+echo "relayhost: unlocked, forwarded, stopped, closed, started with /start"

@@ -36,10 +36,16 @@ class MemoryTextFiles : public TextFiles {
     return it->second;
   }
   bool AppendLine(TextView name, TextView line) override {
+    if (appendFails) return false;
     files[Text(name)] += Text(line) + u"\r\n";
     return true;
   }
+  bool WriteAll(TextView name, TextView text) override {
+    files[Text(name)] = Text(text);
+    return true;
+  }
   std::map<Text, Text> files;
+  bool appendFails = false;  // a read-only folder: nothing can be appended
 };
 
 }  // namespace ssz::testing

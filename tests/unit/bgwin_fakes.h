@@ -43,6 +43,12 @@ class FakeShell : public BgwinShell {
   }
   void EnableTimer(BgwinTimer t, bool on) override {
     calls.push_back("timer" + std::to_string(static_cast<int>(t)) + (on ? " on" : " off"));
+    // As SetTimer: enabling (again) starts a new interval from now.
+    if (on) {
+      due[t] = now + TimerIntervalMs(t);
+    } else {
+      due.erase(t);
+    }
   }
   void SetAlpha(int a) override { alpha = a; }
   bool AddTrayIcon() override {
@@ -75,6 +81,7 @@ class FakeShell : public BgwinShell {
     calls.push_back("open hidden " + ToUtf8(fileName));
   }
   void PostAutoStart() override { calls.push_back("post autostart"); }
+  void CopyToClipboard(TextView text) override { calls.push_back("copy " + ToUtf8(text)); }
 
   // The calls whose text begins with `prefix`.
   std::vector<std::string> Calls(const std::string& prefix) const {
@@ -86,10 +93,29 @@ class FakeShell : public BgwinShell {
 
   std::vector<std::string> calls;
   std::function<void()> onChange;
+  // Virtual time of the timers: the enabled ones and when each next falls due.
+  uint64_t now = 0;
+  std::map<BgwinTimer, uint64_t> due;
   int alpha = -1;
   bool trayAvailable = true;
   int trayIcons = 0;
   bool hidden = false;
 };
+
+// Lets `ms` of virtual time pass in steps of 10 ms, running each timer that falls due
+// through `tick` (the model's OnTimer), one handler at a time.
+template <class Tick>
+void AdvanceTimers(FakeShell& shell, uint64_t ms, Tick&& tick) {
+  const uint64_t end = shell.now + ms;
+  while (shell.now < end) {
+    shell.now += 10;
+    for (int t = 1; t < kBgwinTimerCount; ++t) {
+      const auto it = shell.due.find(static_cast<BgwinTimer>(t));
+      if (it == shell.due.end() || it->second > shell.now) continue;
+      it->second += TimerIntervalMs(it->first);
+      tick(it->first);
+    }
+  }
+}
 
 }  // namespace ssz::testing

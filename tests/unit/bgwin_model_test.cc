@@ -22,6 +22,7 @@ class BgwinModelTest : public ::testing::Test {
     if (!m) m = &model;
     m->Load(files);
     for (int i = 0; i < 51; ++i) m->OnFadeInTick();
+    m->OnStartPauseTick();
     shell.calls.clear();
     waiter.waits.clear();
   }
@@ -65,24 +66,19 @@ TEST_F(BgwinModelTest, FadeInTakes51StepsThenStartSoundPauseAndLockPage) {
   EXPECT_TRUE(shell.Calls("sound").empty());
   EXPECT_EQ(model.pages().VisibleCount(), 0);
 
-  bool pageDuringPause = true;
-  waiter.during = [&](uint32_t) { pageDuringPause = model.pages().VisibleCount() > 0; };
   model.OnFadeInTick();
   EXPECT_EQ(shell.alpha, 255);
   EXPECT_EQ(shell.Calls("sound"), Strings{"sound sound/start.mp3"});
-  EXPECT_EQ(waiter.waits, std::vector<uint32_t>{2000});
-  EXPECT_FALSE(pageDuringPause);  // the empty skin for two seconds
-  ExpectPhase(kLockPage, false, 0, false);
   EXPECT_FALSE(model.timerEnabled(BgwinTimer::kFadeIn));
+  // The empty skin for two seconds, on a timer of its own: the tick itself waits for nothing.
+  EXPECT_TRUE(waiter.waits.empty());
+  const auto tick = [&](BgwinTimer t) { model.OnTimer(t); };
+  testing::AdvanceTimers(shell, 1990, tick);
+  EXPECT_EQ(model.pages().VisibleCount(), 0);
+  testing::AdvanceTimers(shell, 10, tick);
+  ExpectPhase(kLockPage, false, 0, false);
+  EXPECT_FALSE(model.timerEnabled(BgwinTimer::kStartPause));
   EXPECT_EQ(model.pages().frame(kLockPage).left, 240);  // shown in place, no slide
-}
-
-TEST_F(BgwinModelTest, FadeInTickDuringItsOwnPauseIsNotHandled) {
-  model.Load(files);
-  for (int i = 0; i < 50; ++i) model.OnFadeInTick();
-  waiter.during = [&](uint32_t) { model.OnFadeInTick(); };  // Wine's nested timer delivery
-  model.OnFadeInTick();
-  EXPECT_EQ(shell.alpha, 255);
   EXPECT_EQ(shell.Calls("sound").size(), 1u);
 }
 
@@ -154,27 +150,42 @@ TEST_F(BgwinModelTest, ClockShowsTwoDigitsAndBlinksTheColon) {
     int hour, minute;
     const char16_t *hours, *minutes;
   };
+  model.Load(files);
+  const auto tick = [&](BgwinTimer t) {
+    if (t == BgwinTimer::kClock || t == BgwinTimer::kColonBlink) model.OnTimer(t);
+  };
   for (const Case c : {Case{9, 5, u"09", u"05"}, Case{0, 0, u"00", u"00"},
                        Case{23, 59, u"23", u"59"}, Case{10, 10, u"10", u"10"}}) {
     clock.now.hour = c.hour;
     clock.now.minute = c.minute;
-    bool colonDuringWait = true;
-    waiter.during = [&](uint32_t) { colonDuringWait = model.colonVisible(); };
-    model.OnClockTick();
+    testing::AdvanceTimers(shell, shell.due[BgwinTimer::kClock] - shell.now, tick);
     EXPECT_EQ(model.hours(), c.hours);
     EXPECT_EQ(model.minutes(), c.minutes);
-    EXPECT_FALSE(colonDuringWait);
+    EXPECT_FALSE(model.colonVisible());
+    testing::AdvanceTimers(shell, 90, tick);
+    EXPECT_FALSE(model.colonVisible());
+    testing::AdvanceTimers(shell, 10, tick);  // hidden for 100 ms
+    EXPECT_TRUE(model.colonVisible());
+    testing::AdvanceTimers(shell, 900 - 10, tick);  // ...and visible until the next tick
     EXPECT_TRUE(model.colonVisible());
   }
-  EXPECT_EQ(waiter.waits, std::vector<uint32_t>(4, 100));
+  EXPECT_TRUE(waiter.waits.empty());  // no handler held a wait open
 }
 
-TEST_F(BgwinModelTest, RunningAnimationFrames) {
+TEST_F(BgwinModelTest, RunningAnimationPlaysOneFrameEach50msWithoutWaiting) {
+  Unlock();
+  model.SetRelay([] {});
+  model.StartForwarding();  // Timer4 on
+  shell.now = 0;
+  shell.due.clear();
+  shell.due[BgwinTimer::kAnimation] = 500;
   std::vector<std::pair<std::string, bool>> frames;
-  waiter.during = [&](uint32_t ms) {
-    if (ms == 50) frames.emplace_back(ToUtf8(model.keepmove().text), model.keepmove().alignRight);
-  };
-  model.OnAnimationTick();
+  testing::AdvanceTimers(shell, 500 + 1300 - 10, [&](BgwinTimer t) {
+    model.OnTimer(t);
+    // Timer4's later ticks (1000, 1500 ms) fall inside the figure and start nothing new.
+    if (t == BgwinTimer::kAnimationFrame || frames.empty())
+      frames.emplace_back(ToUtf8(model.keepmove().text), model.keepmove().alignRight);
+  });
   const std::vector<std::pair<std::string, bool>> expected = {{">>>", false},
                                                               {">>>>>>", false},
                                                               {">>>>>>>>>", false},
@@ -186,6 +197,8 @@ TEST_F(BgwinModelTest, RunningAnimationFrames) {
                                                               {">>>>>>>>>", true},
                                                               {">>>>>>", true},
                                                               {">>>", true},
+                                                              {"", true},
+                                                              {"", true},  // the 100 ms pause
                                                               {"", true},
                                                               {"<<<", true},
                                                               {"<<<<<<", true},
@@ -200,16 +213,45 @@ TEST_F(BgwinModelTest, RunningAnimationFrames) {
                                                               {"<<<", false},
                                                               {"", false}};
   EXPECT_EQ(frames, expected);
-  EXPECT_EQ(waiter.elapsed, 24u * 50 + 100);  // about 1.3 s of waits per tick
+  EXPECT_TRUE(model.timerEnabled(BgwinTimer::kAnimationFrame));
+  testing::AdvanceTimers(shell, 10, [&](BgwinTimer t) { model.OnTimer(t); });
+  EXPECT_FALSE(model.timerEnabled(BgwinTimer::kAnimationFrame));  // 1.3 s: the figure ended
+  // The slide of the running page and the pause before forwarding; no frame waited.
+  EXPECT_EQ(waiter.waits, (std::vector<uint32_t>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 300}));
 }
 
-TEST_F(BgwinModelTest, AnimationTickInsideItsOwnWaitsIsNotHandled) {
-  int nested = 0;
-  waiter.during = [&](uint32_t) {
-    if (nested++ < 3) model.OnAnimationTick();
+TEST_F(BgwinModelTest, EffectsNeverHoldTheRelaysWaitsOpen) {
+  // The relay waits 800 ms for a send while every effect runs: the animation, the clock's
+  // blink, a hover flash. Each wait must return after its own time, with the effects moving.
+  Unlock();
+  std::vector<uint64_t> waitEnds;
+  int framesSeen = 0;
+  Text lastFrame;
+  waiter.during = [&](uint32_t ms) {
+    testing::AdvanceTimers(shell, ms, [&](BgwinTimer t) {
+      model.OnTimer(t);
+      if (t == BgwinTimer::kAnimationFrame && model.keepmove().text != lastFrame) {
+        lastFrame = model.keepmove().text;
+        ++framesSeen;
+      }
+      model.OnHover(FlashLabel::kJiaocheng, 9);  // the pointer moves over "停止转发"
+    });
+    waitEnds.push_back(shell.now);
   };
-  model.OnAnimationTick();
-  EXPECT_EQ(waiter.waits.size(), 25u);  // one tick's waits only
+  model.SetRelay([&] {
+    waiter.waits.clear();
+    waitEnds.clear();
+    const uint64_t start = shell.now;
+    for (int send = 1; send <= 5; ++send) {
+      waiter.WaitMs(800);
+      EXPECT_EQ(shell.now, start + 800u * send);
+    }
+    // No handler waited inside them.
+    EXPECT_EQ(waiter.waits, std::vector<uint32_t>(5, 800));
+    model.GoHome();
+  });
+  model.StartForwarding();
+  EXPECT_GT(framesSeen, 40);  // 4 s of a figure every 1.5 s at 20 frames a second
 }
 
 TEST_F(BgwinModelTest, ForwardingStateTable) {
@@ -317,27 +359,42 @@ TEST_F(BgwinModelTest, WizardEntryShowsSplashWithoutHomeThenStepOne) {
 TEST_F(BgwinModelTest, WizardNavigationSoundsAfterSlideAndFinishBefore) {
   Unlock();
   model.OnMenuClick(8);
-  shell.calls.clear();
-  Strings order;
-  waiter.during = [&](uint32_t) { order.push_back("slide"); };
-  shell.onChange = nullptr;
-  model.OnWizardNext(0);
-  EXPECT_EQ(model.pages().VisiblePage(), 4);
-  model.OnWizardBack(0);
-  EXPECT_EQ(model.pages().VisiblePage(), 3);
-  for (int i = 0; i < 5; ++i) model.OnWizardNext(i);
-  EXPECT_EQ(model.pages().VisiblePage(), 8);
-  EXPECT_EQ(shell.Calls("sound").size(), 7u);
-  EXPECT_EQ(shell.Calls("sound").back(), "sound sound/Move.mp3");
-  shell.calls.clear();
-  waiter.during = [&](uint32_t) {
-    if (waiter.waits.size() == 1) {
-      EXPECT_EQ(shell.Calls("sound").size(), 1u);  // before the slide
-    }
+  // The slide's steps and the sounds in the order they happen.
+  waiter.during = [&](uint32_t) { shell.calls.push_back("slide step"); };
+  const Strings slide(10, "slide step");
+  auto then = [](Strings a, const Strings& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
   };
-  model.OnWizardNext(5);
-  EXPECT_EQ(shell.Calls("sound"), Strings{"sound sound/unlock.mp3"});
-  EXPECT_EQ(model.pages().VisiblePage(), kMenuPage);
+  struct Case {
+    bool next;
+    int index;
+    int pageAfter;
+    Strings calls;
+  };
+  const Case cases[] = {
+      {true, 0, 4, then(slide, {"sound sound/Move.mp3"})},
+      {false, 0, 3, then(slide, {"sound sound/Move.mp3"})},  // back from step 2: step 1
+      {true, 0, 4, then(slide, {"sound sound/Move.mp3"})},
+      {true, 1, 5, then(slide, {"sound sound/Move.mp3"})},
+      {true, 2, 6, then(slide, {"sound sound/Move.mp3"})},
+      {true, 3, 7, then(slide, {"sound sound/Move.mp3"})},
+      {true, 4, 8, then(slide, {"sound sound/Move.mp3"})},
+      {false, 4, 7, then(slide, {"sound sound/Move.mp3"})},
+      {true, 4, 8, then(slide, {"sound sound/Move.mp3"})},
+      {true, 5, kMenuPage, then({"sound sound/unlock.mp3"}, slide)},  // finish: sound first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.next ? "next " : "back ") + std::to_string(c.index));
+    shell.calls.clear();
+    if (c.next) {
+      model.OnWizardNext(c.index);
+    } else {
+      model.OnWizardBack(c.index);
+    }
+    EXPECT_EQ(model.pages().VisiblePage(), c.pageAfter);
+    EXPECT_EQ(shell.calls, c.calls);
+  }
 }
 
 TEST_F(BgwinModelTest, PriceToolEmptiesMailboxShowsHelpThenOpensIt) {
@@ -405,20 +462,51 @@ TEST_F(BgwinModelTest, FadeInPostsTheAutoStartOnlyWhenAsked) {
     window.Load(files);
     shell.calls.clear();
     for (int i = 0; i < 51; ++i) window.OnFadeInTick();
+    EXPECT_TRUE(shell.Calls("post autostart").empty());  // not before the lock page
+    window.OnStartPauseTick();
     EXPECT_EQ(shell.Calls("post autostart").size(), autoStart ? 1u : 0u);
   }
 }
 
 TEST_F(BgwinModelTest, HoverFlashHoldsTheFlashColourFor50ms) {
-  bool flashingDuringWait = false;
-  waiter.during = [&](uint32_t) {
-    flashingDuringWait = model.IsFlashing(FlashLabel::kMenuCaption, 7);
-    model.OnHover(FlashLabel::kMenuCaption, 7);  // the pointer keeps moving
-  };
+  const auto tick = [&](BgwinTimer t) { model.OnTimer(t); };
   model.OnHover(FlashLabel::kMenuCaption, 7);
-  EXPECT_TRUE(flashingDuringWait);
+  EXPECT_TRUE(model.IsFlashing(FlashLabel::kMenuCaption, 7));
+  testing::AdvanceTimers(shell, 30, tick);
+  model.OnHover(FlashLabel::kMenuCaption, 7);  // the pointer keeps moving: the flash goes on
+  testing::AdvanceTimers(shell, 10, tick);
+  EXPECT_TRUE(model.IsFlashing(FlashLabel::kMenuCaption, 7));
+  testing::AdvanceTimers(shell, 10, tick);
   EXPECT_FALSE(model.IsFlashing(FlashLabel::kMenuCaption, 7));
-  EXPECT_EQ(waiter.waits, std::vector<uint32_t>{50});
+  EXPECT_FALSE(model.timerEnabled(BgwinTimer::kFlash));
+  EXPECT_TRUE(waiter.waits.empty());
+}
+
+TEST_F(BgwinModelTest, LabelsFlashInTheirOwnColours) {
+  struct Case {
+    int page;
+    const char16_t* text;
+    bool flashes;
+    uint32_t normal, flash;
+  };
+  for (const Case c :
+       {Case{kWizardFirstPage, u"【下一步】", true, kWhite, kBlack},
+        Case{7, u"查看记录", true, kBlack, kWhite}, Case{7, u"添 加", true, kWhite, kBlack},
+        Case{kPhrasePage, u"添 加", false, kWhite, kWhite},
+        Case{kVideoPage, u"二 安装与设置", true, kWhite, kBlack},
+        Case{4, u"点击我了解飞信", false, kWhite, kWhite},
+        Case{kRunningPage, u"停止转发", true, kWhite, kBlack}}) {
+    SCOPED_TRACE(ToUtf8(c.text));
+    const PageLabel* label = nullptr;
+    for (const PageLabel& l : PageLabels())
+      if (l.page == c.page && l.text == c.text) label = &l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(model.LabelColour(*label), c.normal);
+    model.OnLabelHover(*label);
+    EXPECT_EQ(model.LabelColour(*label), c.flash);
+    model.OnFlashTick();
+    EXPECT_EQ(model.LabelColour(*label), c.normal);
+  }
 }
 
 TEST_F(BgwinModelTest, NumberFormatChoiceWritesThroughAndReachesTheRelay) {

@@ -56,6 +56,32 @@ TEST_F(ChatWorldTest, SendTextTypesIntoEveryInputBoxAndTakesItsTime) {
   EXPECT_THAT(world.SellerTexts(u"buyer_a"), ElementsAre(u"hi", u"hi"));
 }
 
+TEST_F(ChatWorldTest, LinesCanShowLateAndInputBoxesCanHang) {
+  const WindowHandle a = world.OpenConversation(u"buyer_a");
+  world.SetHistoryDelay(u"buyer_a", 2000);
+  world.BuyerWrites(u"buyer_a", u"late");
+  time.WaitMs(1000);
+  world.SetHistoryDelay(u"buyer_a", 0);
+  world.BuyerWrites(u"buyer_a", u"held back");  // shown only after the line before it
+  EXPECT_EQ(*world.HistoryText(a), u"");
+  time.WaitMs(1000);
+  EXPECT_EQ(chat.ReadTranscript(a, u"\uFFFF"), u"|buyer_a(102540):late|buyer_a(102541):held back");
+
+  // What happens between a text's typing and its Enter lands above it.
+  world.OnTyped([this](WindowHandle, const Text& text) {
+    if (text == u"hi") world.BuyerWrites(u"buyer_a", u"between");
+  });
+  EXPECT_TRUE(chat.SendText(a, u"hi"));
+  EXPECT_THAT(world.TextsBy(u"buyer_a", u"buyer_a"),
+              ElementsAre(u"late", u"held back", u"between"));
+  world.SetInputHung(a, true);
+  EXPECT_FALSE(chat.SendText(a, u"stuck"));
+  world.SetInputHung(a, false);
+  world.Close(a);
+  EXPECT_FALSE(chat.SendText(a, u"gone"));
+  EXPECT_THAT(world.SellerTexts(u"buyer_a"), ElementsAre(u"hi"));
+}
+
 TEST_F(ChatWorldTest, WindowsAreWalkedInOrderAndHandlesAreNeverReused) {
   const WindowHandle main = world.OpenMainWindow();
   const WindowHandle relay = world.OpenRelayConversation();

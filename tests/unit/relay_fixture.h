@@ -110,7 +110,8 @@ class RelayScenario : public ::testing::Test {
   RecordingHost host;
   LiveEditors config;
   StatusLog status{time};
-  RelaySeams seams{chat, time, time, settings, files, config, host, status};
+  MemoryFiles programFiles;
+  RelaySeams seams{chat, time, time, settings, files, programFiles, config, host, status};
 };
 
 }  // namespace ssz

@@ -71,13 +71,14 @@ TEST_F(RelayScenario, FirstPassTakesInWhatTheConversationsAlreadyShow) {
   EXPECT_THAT(world.SellerTexts(u"buyer_a"), IsEmpty());
 }
 
-TEST_F(RelayScenario, ConversationMetBeforeTheRelayIsReadFromTheSecondPass) {
-  // In the first pass the seller's account is not known yet when buyer_c is read: his
-  // recent message is new in the second pass and goes to the phone.
+TEST_F(RelayScenario, ConversationMetBeforeTheRelayIsTakenInLikeAnyOther) {
+  // buyer_c is read before the seller's account is known: what he wrote before the start
+  // stays off the phone all the same, and what he writes later goes to it.
   world.BuyerWrites(u"buyer_c", u"earlier");
   world.OpenRelayConversation();
+  On(12, 0, 20, [this] { world.BuyerWrites(u"buyer_c", u"later"); });
   ForwardUntil(12, 0, 30);
-  EXPECT_THAT(PhoneTextsAfterTest(), ElementsAre(u"[1001]buyer_c:earlier" + Tag()));
+  EXPECT_THAT(PhoneTextsAfterTest(), ElementsAre(u"[1001]buyer_c:later" + Tag()));
 }
 
 TEST_F(RelayScenario, WithoutTheRelayConversationTheLoopEndsAfterTheFirstPass) {
@@ -92,7 +93,7 @@ TEST_F(RelayScenario, WithoutTheRelayConversationTheLoopEndsAfterTheFirstPass) {
   EXPECT_EQ(host.goHomes, 1);
 }
 
-TEST_F(RelayScenario, RelayConversationClosedLaterLosesTextsUntilItIsBack) {
+TEST_F(RelayScenario, RelayConversationClosedLaterKeepsTextsUntilItIsBack) {
   const WindowHandle relay = world.OpenRelayConversation();
   On(12, 0, 10, [this, relay] { world.Close(relay); });
   On(12, 0, 20, [this] { world.BuyerWrites(u"buyer_a", u"lost"); });
@@ -100,7 +101,8 @@ TEST_F(RelayScenario, RelayConversationClosedLaterLosesTextsUntilItIsBack) {
   On(12, 1, 10, [this] { world.BuyerWrites(u"buyer_a", u"found"); });
   ForwardUntil(12, 2, 0);
   EXPECT_THAT(host.boxes, IsEmpty());  // met once: the loop keeps running
-  EXPECT_THAT(PhoneTextsAfterTest(), ElementsAre(u"[1001]buyer_a:found" + Tag()));
+  EXPECT_THAT(PhoneTextsAfterTest(),
+              ElementsAre(u"[1001]buyer_a:lost" + Tag(), u"[1001]buyer_a:found" + Tag()));
 }
 
 TEST_F(RelayScenario, WithoutAnyNumberTheLoopEnds) {

@@ -139,6 +139,8 @@ TEST(TranscriptScan, Cases) {
       {"LF alone does not split lines", Text(u"buyer_a (10:22:10):\nhi"), u"|buyer_a(102210)\nhi:"},
       {"a trailing CR LF adds an empty line", History({u"buyer_a (10:22:10):", u"hi", u""}),
        u"|buyer_a(102210):hi"},
+      {"a \"|\" of a nickname leaves its key, so the entry stays whole",
+       History({u"b|x (10:22:10):", u"hi"}), u"|bx(102210):hi"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ToUtf8(ScanTranscript(c.history, c.stop, c.now)), ToUtf8(c.expected)) << c.what;
@@ -183,7 +185,7 @@ Text PlainScan(TextView history, TextView stop, const LocalTime& now) {
       previous = time;
       if (MinuteNumber(now) - MinuteNumber(*time) >= 15) break;
       Text entry(u"|");  // (appended piece by piece: GCC 12 warns wrongly on "|" + text at -O3)
-      entry += ReplaceAll(ReplaceAll(line, u":", u""), u" ", u"");
+      entry += ReplaceAll(ReplaceAll(ReplaceAll(line, u":", u""), u" ", u""), u"|", u"");
       entry += u":";
       accumulator.insert(0, entry);
     } else if (!line.empty()) {

@@ -21,11 +21,19 @@ using testing::MemorySettings;
 class BgwinWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window.Attach(model, status, [] {});
+    window.Attach(model, status, [this] {
+      if (dismisserWaits) waiter.WaitMs(100);
+    });
     ASSERT_TRUE(window.Create());
     model.Load(files);
-    dpi = GetDeviceCaps(GetDC(nullptr), LOGPIXELSX);
+    // The real timers stay off: each test delivers the ticks it is about.
+    for (int t = 1; t < kBgwinTimerCount; ++t) KillTimer(window.hwnd(), t);
+    HDC screen = GetDC(nullptr);
+    dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
   }
+  // The control of the given ID on a page.
+  HWND Control(int page, int id) const { return GetDlgItem(Pages()[page], id); }
   // The page child windows, in creation order.
   std::vector<HWND> Pages() const {
     std::vector<HWND> pages;
@@ -49,6 +57,7 @@ class BgwinWindowTest : public ::testing::Test {
   BgwinWindow window{GetModuleHandleW(nullptr), L"."};
   BgwinModel model{window, waiter, clock, ini};
   int dpi = 96;
+  bool dismisserWaits = false;
 };
 
 TEST_F(BgwinWindowTest, BorderlessTopmostToolWindowOfThePhonesSizeWithRoundCorners) {
@@ -146,7 +155,8 @@ TEST_F(BgwinMoveTest, AClickDuringAMoveEndsTheMove) {
 // that arrives then must still end the move.
 TEST_F(BgwinMoveTest, AReleaseReadDuringATimersWaitEndsTheMove) {
   HWND w = window.hwnd();
-  PostMessageW(w, WM_TIMER, 3, 0);  // the clock's tick, waiting 100 ms for the colon's blink
+  dismisserWaits = true;
+  PostMessageW(w, WM_TIMER, 5, 0);  // the dialog sweep's tick, which waits
   PostMessageW(w, WM_LBUTTONUP, 0, skin);
   // Should the move go on, a release every 0.7 s ends it (one may land in a wait of the
   // clock's own ticks again; this period drifts against theirs), so the test ends either way.
@@ -163,11 +173,127 @@ TEST_F(BgwinMoveTest, AReleaseReadDuringATimersWaitEndsTheMove) {
   EXPECT_FALSE(rescued) << "the move went on after its release";
 }
 
-TEST_F(BgwinWindowTest, SoundsWithoutTheirFilesReturnAtOnce) {
-  const DWORD start = GetTickCount();
-  window.PlaySound(u"sound/none_such.mp3");
-  window.PlaySound(u"sound/start.mp3");
-  EXPECT_LT(GetTickCount() - start, 5000u);
+std::wstring TextOf(HWND control) {
+  wchar_t buffer[512] = {};
+  GetWindowTextW(control, buffer, 512);
+  return buffer;
+}
+
+TEST_F(BgwinWindowTest, EditorsAndButtonsStandOnTheirPagesInTheirFontsAndColours) {
+  for (const EditorSpec& spec : Editors()) {
+    SCOPED_TRACE(ToUtf8(spec.name));
+    HWND edit = Control(spec.page, 1000 + static_cast<int>(spec.id));
+    ASSERT_NE(edit, nullptr);
+    const RECT r = ChildRect(edit);
+    // The window rectangle of a child is relative to the main window: back to its page's.
+    const RECT page = ChildRect(Pages()[spec.page]);
+    EXPECT_EQ(r.left - page.left, TwipsToPixels(spec.rect.left, dpi));
+    EXPECT_EQ(r.top - page.top, TwipsToPixels(spec.rect.top, dpi));
+    EXPECT_EQ(r.right - r.left, TwipsToPixels(spec.rect.left + spec.rect.width, dpi) -
+                                    TwipsToPixels(spec.rect.left, dpi));
+    const LONG_PTR style = GetWindowLongPtrW(edit, GWL_STYLE);
+    EXPECT_EQ((style & ES_MULTILINE) != 0, spec.kind != EditorKind::kLine);
+    EXPECT_EQ((style & ES_READONLY) != 0, spec.kind == EditorKind::kReadOnly);
+    EXPECT_EQ((style & WS_HSCROLL) != 0, spec.kind == EditorKind::kReadOnly);
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)), sizeof(font), &font);
+    EXPECT_STREQ(font.lfFaceName, L"宋体");
+    EXPECT_EQ(font.lfWeight >= FW_BOLD, spec.font.bold);
+    EXPECT_EQ(-font.lfHeight, MulDiv(spec.font.tenthsOfPoint, dpi, 720));
+    // The colours come from the control-colour message its page answers.
+    HDC dc = GetDC(edit);
+    const UINT message = spec.kind == EditorKind::kReadOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    EXPECT_NE(SendMessageW(Pages()[spec.page], message, reinterpret_cast<WPARAM>(dc),
+                           reinterpret_cast<LPARAM>(edit)),
+              0);
+    const COLORREF text = GetTextColor(dc), back = GetBkColor(dc);
+    ReleaseDC(edit, dc);
+    EXPECT_EQ(text,
+              RGB(spec.textColour >> 16, (spec.textColour >> 8) & 0xff, spec.textColour & 0xff));
+    EXPECT_EQ(back,
+              RGB(spec.backColour >> 16, (spec.backColour >> 8) & 0xff, spec.backColour & 0xff));
+  }
+  for (const ChoiceSpec& spec : Choices()) {
+    SCOPED_TRACE(ToUtf8(spec.caption));
+    HWND button = Control(spec.page, 1100 + static_cast<int>(spec.id));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(TextOf(button),
+              std::wstring(spec.caption,
+                           spec.caption + std::char_traits<char16_t>::length(spec.caption)));
+    const LONG_PTR kind = GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
+    EXPECT_EQ(kind, spec.isOption ? BS_RADIOBUTTON : BS_CHECKBOX);
+  }
+}
+
+TEST_F(BgwinWindowTest, TheSellersChangesWriteThroughAndTheStartUpFillDoesNot) {
+  // A fresh start with values in setup.ini: each is written back once, by the load itself.
+  BgwinWindow second{GetModuleHandleW(nullptr), L"."};
+  MemorySettings secondIni;
+  secondIni.values = {{u"QQ", u"12"}, {u"hello_1", u"您好\\n欢迎"}, {u"feixin", u"0"}};
+  BgwinModel secondModel{second, waiter, clock, secondIni};
+  second.Attach(secondModel, status, [] {});
+  ASSERT_TRUE(second.Create());
+  secondModel.Load(files);
+  for (int t = 1; t < kBgwinTimerCount; ++t) KillTimer(second.hwnd(), t);
+  auto writes = [&](const std::string& key) {
+    int n = 0;
+    for (const std::string& line : secondIni.log) n += line.rfind("W " + key + "=", 0) == 0;
+    return n;
+  };
+  EXPECT_EQ(writes("QQ"), 1);
+  EXPECT_EQ(writes("hello_1"), 1);
+  HWND page4 = FindWindowExW(second.hwnd(), nullptr, BgwinWindow::kPageClassName, nullptr);
+  for (int i = 0; i < 4; ++i)
+    page4 = FindWindowExW(second.hwnd(), page4, BgwinWindow::kPageClassName, nullptr);
+  HWND qq = GetDlgItem(page4, 1000 + static_cast<int>(Editor::kQQ));
+  ASSERT_NE(qq, nullptr);
+  EXPECT_EQ(TextOf(qq), L"12");
+
+  // Typing: each character writes the whole text.
+  secondIni.log.clear();
+  SendMessageW(qq, EM_SETSEL, 2, 2);
+  SendMessageW(qq, WM_CHAR, L'3', 0);
+  SendMessageW(qq, WM_CHAR, L'4', 0);
+  EXPECT_EQ(secondIni.log, (std::vector<std::string>{"W QQ=123", "W QQ=1234"}));
+  EXPECT_EQ(secondModel.Current().qq, u"1234");
+}
+
+TEST_F(BgwinWindowTest, ButtonsAndTheBooksAddButtonWorkThroughTheirControls) {
+  HWND closew = Control(6, 1100 + static_cast<int>(Choice::kCheckClosew));
+  HWND ten = Control(6, 1100 + static_cast<int>(Choice::kTimeout10));
+  HWND thirty = Control(6, 1100 + static_cast<int>(Choice::kTimeout30));
+  EXPECT_EQ(SendMessageW(thirty, BM_GETCHECK, 0, 0), BST_CHECKED);  // the design state
+  ini.log.clear();
+  SendMessageW(closew, BM_CLICK, 0, 0);
+  SendMessageW(ten, BM_CLICK, 0, 0);
+  EXPECT_EQ(ini.log, (std::vector<std::string>{"W Check_closew=1", "W feixin=0"}));
+  EXPECT_EQ(SendMessageW(closew, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(ten, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(thirty, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+  HWND quess = Control(7, 1000 + static_cast<int>(Editor::kQuess));
+  HWND answers = Control(7, 1000 + static_cast<int>(Editor::kAnswers));
+  HWND qalist = Control(7, 1000 + static_cast<int>(Editor::kQalist));
+  // Typed, as the seller's keys arrive.
+  for (wchar_t c : std::wstring(L"几天到")) SendMessageW(quess, WM_CHAR, c, 0);
+  for (wchar_t c : std::wstring(L"三天")) SendMessageW(answers, WM_CHAR, c, 0);
+  ASSERT_EQ(model.EditorText(Editor::kQuess), u"几天到");  // else the add would show a box
+  for (const PageLabel& l : PageLabels())
+    if (l.role == LabelRole::kAddBook && l.index == 0) model.OnLabelClick(l);
+  EXPECT_EQ(files.files[u"旺旺客服机器人.txt"], u"几天到----三天\r\n");
+  EXPECT_EQ(TextOf(qalist), L"几天到----三天\r\n");
+  EXPECT_EQ(TextOf(quess), L"");
+  EXPECT_EQ(TextOf(answers), L"");
+}
+
+TEST_F(BgwinWindowTest, CopyPutsPlainTextOnTheClipboard) {
+  window.CopyToClipboard(u"接线专员");
+  ASSERT_TRUE(OpenClipboard(window.hwnd()));
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  ASSERT_NE(data, nullptr);
+  EXPECT_STREQ(static_cast<const wchar_t*>(GlobalLock(data)), L"接线专员");
+  GlobalUnlock(data);
+  CloseClipboard();
 }
 
 }  // namespace

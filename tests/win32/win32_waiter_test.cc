@@ -62,5 +62,22 @@ TEST(Win32Clock, ReadsTheLocalTime) {
   EXPECT_LE(ElapsedMs(timeGetTime(), clock.TickCount()), 1000u);
 }
 
+// The status and visitor lines take the long time format the user has set for the system.
+TEST(Win32Clock, LongTimeFollowsTheUsersTimeFormat) {
+  const Win32Clock clock;
+  wchar_t saved[80] = {};
+  ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, saved, 80), 0);
+  struct Case {
+    const wchar_t* format;
+    const char16_t* shown;
+  };
+  for (const Case c : {Case{L"H:mm:ss", u"9:03:07"}, Case{L"HH:mm:ss", u"09:03:07"},
+                       Case{L"H时mm分ss秒", u"9时03分07秒"}}) {
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, c.format));
+    EXPECT_EQ(clock.LongTime({2026, 1, 1, 9, 3, 7}), c.shown);
+  }
+  SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, saved);
+}
+
 }  // namespace
 }  // namespace ssz

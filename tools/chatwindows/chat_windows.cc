@@ -75,7 +75,8 @@ HWND FakeChatWindows::Create(const wchar_t* className, HWND parent, TextView tit
 
 FakeConversation FakeChatWindows::CreateConversation(TextView title, int panes) {
   FakeConversation c;
-  c.frame = Create(kFrameClass, nullptr, title);
+  // The title comes last: whoever finds the frame by its title finds it complete.
+  c.frame = Create(kFrameClass, nullptr, u"");
   HWND splitter = Create(kSplitterClass, c.frame);
   for (int i = 0; i < panes; ++i) {
     HWND pane = Create(kPaneClass, splitter);
@@ -88,6 +89,7 @@ FakeConversation FakeChatWindows::CreateConversation(TextView title, int panes) 
     }
     c.inputBoxes.push_back(Create(kInputBoxClass, pane));
   }
+  SetWindowTextW(c.frame, reinterpret_cast<const wchar_t*>(Text(title).c_str()));
   return c;
 }
 

@@ -107,6 +107,14 @@ void ChatWorld::SetHistoryReadable(WindowHandle window, bool readable) {
   if (Window* w = Find(window)) w->historyReadable = readable;
 }
 
+void ChatWorld::SetInputHung(WindowHandle window, bool hung) {
+  if (Window* w = Find(window)) w->inputHung = hung;
+}
+
+void ChatWorld::SetHistoryDelay(TextView partner, uint32_t ms) {
+  historyDelays_[Text(partner)] = ms;
+}
+
 void ChatWorld::SetTitle(WindowHandle window, TextView title) {
   if (Window* w = Find(window)) w->title = Text(title);
   Changed();
@@ -120,6 +128,11 @@ WindowHandle ChatWorld::WindowOf(TextView partner) const {
   return 0;
 }
 
+std::optional<Text> ChatWorld::PartnerOf(WindowHandle window) const {
+  const Window* w = Find(window);
+  return w ? w->partner : std::nullopt;
+}
+
 std::vector<WindowHandle> ChatWorld::Windows() const {
   std::vector<WindowHandle> out;
   for (const Window& w : windows_) out.push_back(w.handle);
@@ -130,7 +143,10 @@ std::vector<WindowHandle> ChatWorld::Windows() const {
 
 void ChatWorld::Append(TextView partner, TextView nick, TextView text) {
   auto& messages = conversations_[Text(partner)];
-  messages.push_back(ChatMessage{Text(nick), clock_.Now(), Text(text)});
+  auto delay = historyDelays_.find(partner);
+  if (delay == historyDelays_.end()) delay = historyDelays_.find(TextView());
+  const uint32_t late = delay == historyDelays_.end() ? 0 : delay->second;
+  messages.push_back(ChatMessage{Text(nick), clock_.Now(), Text(text), clock_.TickCount() + late});
   if (historyLimit_ != 0 && messages.size() > historyLimit_) messages.pop_front();
   if (!WindowOf(partner)) OpenConversation(partner);  // an incoming message pops it up
   Changed();
@@ -167,8 +183,11 @@ std::optional<Text> ChatWorld::HistoryText(WindowHandle window) const {
   const Window* w = Find(window);
   if (!w || !w->partner || !w->historyReadable) return std::nullopt;
   const LocalTime today = clock_.Now();
+  const uint32_t tick = clock_.TickCount();
   Text out;
   for (const ChatMessage& m : Messages(*w->partner)) {
+    // Not shown yet (the tick counter wraps: the difference decides).
+    if (static_cast<int32_t>(tick - m.shownAt) < 0) break;
     out += m.nick;
     out += u" (";
     out += HeaderTime(m.time, today);
@@ -192,16 +211,26 @@ int ChatWorld::InputBoxes(WindowHandle window) const {
   return w ? w->inputBoxes : 0;
 }
 
-void ChatWorld::SetInput(WindowHandle window, TextView text) {
-  if (Window* w = Find(window); w && w->inputBoxes > 0) w->input = Text(text);
+bool ChatWorld::SetInput(WindowHandle window, TextView text) {
+  Window* w = Find(window);
+  if (!w || w->inputBoxes <= 0 || w->inputHung) return false;
+  w->input = Text(text);
+  const Text typed(text);
+  for (const auto& listener : typedListeners_) listener(window, typed);
+  return true;
 }
 
-void ChatWorld::PressEnter(WindowHandle window) {
+bool ChatWorld::PressEnter(WindowHandle window) {
   Window* w = Find(window);
-  if (!w || w->input.empty() || !w->partner) return;
+  if (!w || w->inputHung || w->input.empty() || !w->partner) return false;
   const Text text = std::move(w->input);
   w->input.clear();
   SellerWrites(*w->partner, text);
+  return true;
+}
+
+void ChatWorld::OnTyped(std::function<void(WindowHandle, const Text&)> listener) {
+  typedListeners_.push_back(std::move(listener));
 }
 
 void ChatWorld::RequestClose(WindowHandle window) {

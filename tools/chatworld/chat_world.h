@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -20,7 +21,8 @@ namespace ssz {
 struct ChatMessage {
   Text nick;  // who wrote it: the buyer, the seller's account, or the relay account
   LocalTime time;
-  Text text;  // may hold line breaks (CR LF)
+  Text text;             // may hold line breaks (CR LF)
+  uint32_t shownAt = 0;  // the tick from which the history view shows it
 };
 
 class ChatWorld {
@@ -50,10 +52,18 @@ class ChatWorld {
   void SetClosesOnRequest(WindowHandle window, bool closes);
   // Whether the history view answers (default yes); a silent one reads as nothing.
   void SetHistoryReadable(WindowHandle window, bool readable);
+  // A hung input box takes no text and sends nothing (default no).
+  void SetInputHung(WindowHandle window, bool hung);
+  // The history view shows each new message of the conversation `ms` late (messages stay in
+  // order: one shown late holds back those written after it). An empty partner: every
+  // conversation without a delay of its own.
+  void SetHistoryDelay(TextView partner, uint32_t ms);
   void SetTitle(WindowHandle window, TextView title);
   bool IsOpen(WindowHandle window) const;
   // The open window of the conversation with `partner`; 0 when none.
   WindowHandle WindowOf(TextView partner) const;
+  // The partner of the conversation a window shows; none for other or closed windows.
+  std::optional<Text> PartnerOf(WindowHandle window) const;
   std::vector<WindowHandle> Windows() const;
 
   // --- What people do. A message to a conversation without a window opens one. ---
@@ -77,10 +87,13 @@ class ChatWorld {
   // every line. nullopt: the window has no readable history view.
   std::optional<Text> HistoryText(WindowHandle window) const;
   int InputBoxes(WindowHandle window) const;
-  // WM_SETTEXT into the input box, then the Enter key: sends its content as a message of the
-  // seller's account (an empty box sends nothing).
-  void SetInput(WindowHandle window, TextView text);
-  void PressEnter(WindowHandle window);
+  // WM_SETTEXT into the input box (false: no box took it), then the Enter key: sends its
+  // content as a message of the seller's account (false: nothing sent, e.g. an empty box).
+  bool SetInput(WindowHandle window, TextView text);
+  bool PressEnter(WindowHandle window);
+  // Called when a text has been put into an input box and waits for its Enter: what happens
+  // there lands between the relay's read and its send.
+  void OnTyped(std::function<void(WindowHandle, const Text&)> listener);
   // The close box: the window goes unless it refuses close requests.
   void RequestClose(WindowHandle window);
 
@@ -109,6 +122,7 @@ class ChatWorld {
     int inputBoxes = 1;
     bool closesOnRequest = true;
     bool historyReadable = true;
+    bool inputHung = false;
     Text input;
   };
   Window* Find(WindowHandle window);
@@ -128,6 +142,8 @@ class ChatWorld {
   std::vector<Text> phoneTexts_;
   std::vector<std::function<void(const Text&)>> phoneListeners_;
   std::vector<std::function<void()>> changeListeners_;
+  std::vector<std::function<void(WindowHandle, const Text&)>> typedListeners_;
+  std::map<Text, uint32_t, std::less<>> historyDelays_;
 };
 
 }  // namespace ssz

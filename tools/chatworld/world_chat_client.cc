@@ -9,15 +9,17 @@ Text WorldChatClient::ReadTranscript(WindowHandle window, TextView stopText) {
   return ScanTranscript(history ? *history : Text(), stopText, clock_.Now());
 }
 
-void WorldChatClient::SendText(WindowHandle window, TextView text) {
+bool WorldChatClient::SendText(WindowHandle window, TextView text) {
   ++sends_;
   const Text copy(text);  // the caller's text may change while the waits run events
+  bool sent = false;
   for (int box = 0; box < world_.InputBoxes(window); ++box) {
-    world_.SetInput(window, copy);
+    if (!world_.SetInput(window, copy)) continue;  // as a box that times out: no Enter
     waiter_.WaitMs(800);
-    world_.PressEnter(window);
+    sent = world_.PressEnter(window) || sent;
     waiter_.WaitMs(100);
   }
+  return sent;
 }
 
 }  // namespace ssz

@@ -19,7 +19,7 @@ class WorldChatClient : public ChatClient {
   // has no readable history.
   Text ReadTranscript(WindowHandle window, TextView stopText) override;
   // Per input box: set the text, wait 800 ms, Enter, wait 100 ms (as the real one does).
-  void SendText(WindowHandle window, TextView text) override;
+  bool SendText(WindowHandle window, TextView text) override;
   void CloseFrame(WindowHandle window) override { world_.RequestClose(window); }
 
   int sends() const { return sends_; }

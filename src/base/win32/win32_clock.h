@@ -11,6 +11,8 @@ class Win32Clock : public Clock {
   LocalTime Now() const override;
   // timeGetTime.
   uint32_t TickCount() const override;
+  // GetTimeFormatW with the user's default locale and format.
+  Text LongTime(const LocalTime& t) const override;
 };
 
 }  // namespace ssz

@@ -29,7 +29,7 @@ class Win32ChatClient : public ChatClient {
   // that could be read) and scans it. Obeying a shutdown command found in it is left to
   // the relay engine, which knows who sent it.
   Text ReadTranscript(WindowHandle window, TextView stopText) override;
-  void SendText(WindowHandle window, TextView text) override;
+  bool SendText(WindowHandle window, TextView text) override;
   void CloseFrame(WindowHandle window) override;
 
   // The HTML document (its IHTMLDocument interface, used through IDispatch) of the browser

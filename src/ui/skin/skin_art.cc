@@ -199,11 +199,12 @@ Canvas PaintPage(int page, int dpi) {
       break;
     }
     default: {
-      // The wizard pages and the phrase book page share one picture: light above for the
-      // black titles, a dark band at the foot for the white back and next labels.
-      c.Fill(everywhere, Linear({0, 0}, Rgb(0xeef1f5), {0, fh}, Rgb(0xb9c2cd)), all);
+      // The wizard pages and the phrase book page share one picture: mid grey, so that the
+      // black titles, the light grey hints and the white links all read on it, a lighter
+      // strip behind the titles and a dark band at the foot for the back and next labels.
+      c.Fill(everywhere, Linear({0, 0}, Rgb(0x8f97a1), {0, fh}, Rgb(0x6f7782)), all);
       c.Fill(RoundRect(0, 0, fw, 700 * k, 0),
-             Linear({0, 0}, Rgb(0xffffff, 0.7f), {0, 700 * k}, Rgb(0xffffff, 0.0f)), all);
+             Linear({0, 0}, Rgb(0xffffff, 0.35f), {0, 700 * k}, Rgb(0xffffff, 0.0f)), all);
       c.Fill(RoundRect(0, 4440 * k, fw, fh, 0),
              Linear({0, 4440 * k}, Rgb(0x3d4b5e), {0, fh}, Rgb(0x25303d)), all);
       break;

@@ -1,41 +1,17 @@
 #include "ui/win32/bgwin_window.h"
 
-#include <shellapi.h>
-// After windows.h, which it needs (WIN32_LEAN_AND_MEAN leaves it out).
-#include <mmsystem.h>
-// mmsystem.h names a function PlaySound too; ours is the window's own operation.
-#undef PlaySound
-
-#include <cstdlib>
-
 #include "base/reentry_guard.h"
-#include "ui/mci_commands.h"
 #include "ui/menu.h"
 #include "ui/skin/skin_art.h"
+#include "ui/win32/bgwin_helpers.h"
 
 namespace ssz {
 
+using namespace bgwin;
+
 namespace {
 
-constexpr UINT kTrayMessage = WM_APP + 1;  // the tray icon's callback
-constexpr UINT kAutoStartMessage = WM_APP + 2;
-constexpr UINT kTrayId = 1;
-constexpr UINT_PTR kTimerIds[] = {0, 1, 2, 3, 4, 5};
-constexpr UINT kTimerIntervals[] = {0, 10, 10, 1000, 500, 30000};
 constexpr wchar_t kLeftClassName[] = L"SszBgwinLeft";
-
-const wchar_t* Wide(TextView text) { return reinterpret_cast<const wchar_t*>(text.data()); }
-std::wstring WideString(TextView text) { return std::wstring(text.begin(), text.end()); }
-
-// The signed client coordinates of a mouse message.
-int XOf(LPARAM lparam) { return static_cast<short>(LOWORD(lparam)); }
-int YOf(LPARAM lparam) { return static_cast<short>(HIWORD(lparam)); }
-
-COLORREF Colour(uint32_t rgb) { return RGB((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff); }
-
-void DrawTextAt(HDC dc, TextView text, RECT r, UINT format) {
-  DrawTextW(dc, Wide(text), static_cast<int>(text.size()), &r, format | DT_NOPREFIX);
-}
 
 }  // namespace
 
@@ -121,22 +97,9 @@ bool BgwinWindow::Create() {
                           instance_, this);
   // mainwinleft lies in front of the pages, so a page sliding out disappears under it.
   if (left_) SetWindowPos(left_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  CreateControls();
   ShapeWindow(kCornerEllipseWidth, kCornerEllipseHeight);
   return true;
-}
-
-void BgwinWindow::BuildSkin() {
-  background_ = BitmapOf(skin::PaintBackground(widthPx_, heightPx_, dpi_));
-  for (int p = 0; p < kPageCount; ++p) {
-    // The wizard pages and the phrase book page share one picture.
-    const bool shared = (p >= kWizardFirstPage && p <= kWizardLastPage) || p == kPhrasePage;
-    if (shared && p != kWizardFirstPage && pictures_[kWizardFirstPage]) continue;
-    pictures_[p] = BitmapOf(skin::PaintPage(p, dpi_));
-  }
-  const skin::Canvas lock = skin::PaintLockpic(dpi_);
-  lockpicWidthPx_ = lock.width();
-  lockpicHeightPx_ = lock.height();
-  lockpic_ = BitmapOf(lock);
 }
 
 void BgwinWindow::Show() {
@@ -221,6 +184,9 @@ void BgwinWindow::Changed(BgwinArea area) {
     case BgwinArea::kStatus:
       InvalidatePageRect(kRunningPage, kLabelmsgRect);
       break;
+    case BgwinArea::kEditors:
+      SyncControls();
+      break;
     case BgwinArea::kCaptions:
       for (HWND page : pages_)
         if (page && IsWindowVisible(page)) InvalidateRect(page, nullptr, FALSE);
@@ -232,9 +198,9 @@ void BgwinWindow::EnableTimer(BgwinTimer timer, bool on) {
   const int id = static_cast<int>(timer);
   if (!hwnd_) return;
   if (on) {
-    SetTimer(hwnd_, kTimerIds[id], kTimerIntervals[id], nullptr);
+    SetTimer(hwnd_, id, TimerIntervalMs(timer), nullptr);
   } else {
-    KillTimer(hwnd_, kTimerIds[id]);
+    KillTimer(hwnd_, id);
   }
 }
 
@@ -244,85 +210,6 @@ void BgwinWindow::SetAlpha(int alpha) {
   const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
   if (!(style & WS_EX_LAYERED)) SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, style | WS_EX_LAYERED);
   SetLayeredWindowAttributes(hwnd_, 0, static_cast<BYTE>(alpha), LWA_ALPHA);
-}
-
-bool BgwinWindow::AddTrayIcon() {
-  NOTIFYICONDATAW data{};
-  data.cbSize = sizeof(data);
-  data.hWnd = hwnd_;
-  data.uID = kTrayId;
-  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-  data.uCallbackMessage = kTrayMessage;
-  data.hIcon = smallIcon_;
-  wcscpy_s(data.szTip, L"随身掌柜 (版本 V4.4)");
-  const bool added = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
-  if (added) trayAdded_ = true;
-  return added;
-}
-
-void BgwinWindow::RemoveTrayIcon() {
-  // Under Wine without a tray this takes about two seconds; only call it when there is one.
-  if (!trayAdded_) return;
-  NOTIFYICONDATAW data{};
-  data.cbSize = sizeof(data);
-  data.hWnd = hwnd_;
-  data.uID = kTrayId;
-  Shell_NotifyIconW(NIM_DELETE, &data);
-  trayAdded_ = false;
-}
-
-void BgwinWindow::HideWindow() { ShowWindow(hwnd_, SW_HIDE); }
-
-void BgwinWindow::RestoreWindow() {
-  ShowWindow(hwnd_, SW_RESTORE);
-  SetForegroundWindow(hwnd_);
-}
-
-void BgwinWindow::EndProcess() { ExitProcess(0); }
-
-void BgwinWindow::PlaySound(TextView path) {
-  for (const Text& command : SoundCommands(path))
-    mciSendStringA(ToAnsi(command).c_str(), nullptr, 0, nullptr);
-}
-
-bool BgwinWindow::StartProgram(TextView commandLine, WindowShow show) {
-  std::wstring line = WideString(commandLine);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = show == WindowShow::kMinimized ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process))
-    return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
-}
-
-void BgwinWindow::ShowMessage(TextView text) {
-  const std::wstring message = WideString(text);
-  MessageBoxW(hwnd_, message.c_str(), kCaption, MB_OK);
-}
-
-void BgwinWindow::OpenInProgramFolderHidden(TextView fileName) {
-  const std::wstring file = programFolder_ + L"\\" + WideString(fileName);
-  ShellExecuteW(hwnd_, L"open", file.c_str(), nullptr, nullptr, SW_HIDE);
-}
-
-void BgwinWindow::PostAutoStart() { PostMessageW(hwnd_, kAutoStartMessage, 0, 0); }
-
-HFONT BgwinWindow::Font(const LabelFont& font) {
-  const int key =
-      (static_cast<int>(font.face) << 16) | (font.bold ? 1 << 15 : 0) | font.tenthsOfPoint;
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second.get();
-  const int height = -MulDiv(font.tenthsOfPoint, dpi_, 720);
-  HFONT created =
-      CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                  GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                  DEFAULT_PITCH, font.face == FontFace::kHei ? L"黑体" : L"宋体");
-  return fonts_.emplace(key, GdiObject<HFONT>(created)).first->second.get();
 }
 
 LRESULT CALLBACK BgwinWindow::MainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -451,45 +338,6 @@ LRESULT BgwinWindow::OnMain(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
 
-HDC BgwinWindow::PictureDc(HBITMAP picture) {
-  if (pictureInDc_ != picture) {
-    SelectObject(pictureDc_.get(), picture);
-    pictureInDc_ = picture;
-  }
-  return pictureDc_.get();
-}
-
-void BgwinWindow::PaintMain(HDC dc) {
-  if (!background_) return;
-  BitBlt(dc, 0, 0, widthPx_, heightPx_, PictureDc(background_.get()), 0, 0, SRCCOPY);
-}
-
-void BgwinWindow::DrawPagePart(int page, HDC dc, const RECT& part) {
-  // Drawn off screen, then copied: no flicker while it slides. Only the part asked for is
-  // drawn (the clock's digits, the running animation's line).
-  if (!backBuffer_) {
-    backBuffer_ = GdiObject<HBITMAP>(CreateCompatibleBitmap(dc, Px(kPageWidth), Px(kPageHeight)));
-    SelectObject(backBufferDc_.get(), backBuffer_.get());
-  }
-  if (!backBuffer_) return;
-  HDC buffer = backBufferDc_.get();
-  SelectClipRgn(buffer, nullptr);
-  IntersectClipRect(buffer, part.left, part.top, part.right, part.bottom);
-  PaintPage(page, buffer);
-  BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, buffer, part.left,
-         part.top, SRCCOPY);
-}
-
-void BgwinWindow::DrawPageRectNow(int page, const TwipRect& r) {
-  RECT px{};
-  HWND window = ShownPageArea(page, r, px);
-  if (!window) return;
-  HDC dc = GetDC(window);
-  if (!dc) return;
-  DrawPagePart(page, dc, px);
-  ReleaseDC(window, dc);
-}
-
 LRESULT BgwinWindow::OnPage(int page, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_ERASEBKGND:
@@ -501,6 +349,16 @@ LRESULT BgwinWindow::OnPage(int page, HWND hwnd, UINT message, WPARAM wparam, LP
       EndPaint(hwnd, &ps);
       return 0;
     }
+    case WM_COMMAND:
+      if (OnControlCommand(wparam, lparam)) return 0;
+      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      if (HBRUSH brush =
+              ControlColours(page, reinterpret_cast<HWND>(lparam), reinterpret_cast<HDC>(wparam)))
+        return reinterpret_cast<LRESULT>(brush);
+      break;
     case WM_MOUSEMOVE:
       PageMouseMove(page, Tw(XOf(lparam)), Tw(YOf(lparam)));
       return 0;
@@ -524,25 +382,13 @@ LRESULT BgwinWindow::OnPage(int page, HWND hwnd, UINT message, WPARAM wparam, LP
 }
 
 void BgwinWindow::OnTimer(WPARAM id) {
-  switch (id) {
-    case 1:
-      model_->OnFadeInTick();
-      break;
-    case 2:
-      model_->OnFadeOutTick();
-      break;
-    case 3:
-      model_->OnClockTick();
-      break;
-    case 4:
-      model_->OnAnimationTick();
-      break;
-    case 5: {
-      ReentryGuard guard(dismisserBusy_);
-      if (guard.entered() && dismisserTick_) dismisserTick_();
-      break;
-    }
+  if (id == static_cast<WPARAM>(BgwinTimer::kDismisser)) {
+    ReentryGuard guard(dismisserBusy_);
+    if (guard.entered() && dismisserTick_) dismisserTick_();
+    return;
   }
+  if (id > 0 && id < static_cast<WPARAM>(kBgwinTimerCount))
+    model_->OnTimer(static_cast<BgwinTimer>(id));
 }
 
 void BgwinWindow::PageMouseMove(int page, int x, int y) {
@@ -557,23 +403,7 @@ void BgwinWindow::PageMouseMove(int page, int x, int y) {
     if (entry >= 0) model_->OnHover(FlashLabel::kMenuCaption, entry);
     return;
   }
-  const PageLabel* label = LabelAt(page, x, y);
-  if (!label) return;
-  switch (label->role) {
-    case LabelRole::kWizardNext:
-      model_->OnHover(FlashLabel::kGonext, label->index);
-      break;
-    case LabelRole::kWizardBack:
-      model_->OnHover(FlashLabel::kGonback, label->index);
-      break;
-    case LabelRole::kStop:
-    case LabelRole::kMinimize:
-    case LabelRole::kJiaocheng:
-      model_->OnHover(FlashLabel::kJiaocheng, label->index);
-      break;
-    default:
-      break;
-  }
+  if (const PageLabel* label = LabelAt(page, x, y)) model_->OnLabelHover(*label);
 }
 
 void BgwinWindow::PageClick(int page, int x, int y) {
@@ -582,153 +412,7 @@ void BgwinWindow::PageClick(int page, int x, int y) {
     model_->OnMenuClick(MenuEntryAt(x, y));
     return;
   }
-  const PageLabel* label = LabelAt(page, x, y);
-  if (!label) return;
-  switch (label->role) {
-    case LabelRole::kWizardNext:
-      model_->OnWizardNext(label->index);
-      break;
-    case LabelRole::kWizardBack:
-      model_->OnWizardBack(label->index);
-      break;
-    case LabelRole::kStop:
-      model_->OnStopClick();
-      break;
-    case LabelRole::kMinimize:
-      model_->OnMinimizeClick();
-      break;
-    case LabelRole::kTestSend:
-      model_->StartForwarding();
-      break;
-    case LabelRole::kLanguage:
-      model_->OnLanguageClick(label->index);
-      break;
-    default:
-      break;
-  }
-}
-
-void BgwinWindow::PaintPage(int page, HDC dc) {
-  const int shared = ((page >= kWizardFirstPage && page <= kWizardLastPage) || page == kPhrasePage)
-                         ? kWizardFirstPage
-                         : page;
-  // Only what lies in the part being repainted is drawn: the animation repaints one line
-  // 20 times a second, and text drawn outside the clip still costs its layout.
-  RECT clip{};
-  if (GetClipBox(dc, &clip) == NULLREGION) return;
-  if (pictures_[shared]) {
-    BitBlt(dc, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top,
-           PictureDc(pictures_[shared].get()), clip.left, clip.top, SRCCOPY);
-  }
-  SetBkMode(dc, TRANSPARENT);
-  for (const PageLabel& label : PageLabels()) {
-    if (label.page != page) continue;
-    RECT bounds = PxRect(LabelBounds(label));
-    InflateRect(&bounds, Px(120), Px(120));  // glyphs may reach past their box
-    if (RectVisible(dc, &bounds)) PaintLabel(dc, label);
-  }
-  if (page == kLockPage) PaintLockPage(dc);
-  if (page == kMenuPage) PaintMenuCaptions(dc);
-  if (page == kRunningPage) PaintRunningPage(dc);
-}
-
-void BgwinWindow::PaintLabel(HDC dc, const PageLabel& label) {
-  uint32_t colour = label.colour;
-  if (model_) {
-    bool flashing = false;
-    switch (label.role) {
-      case LabelRole::kWizardNext:
-        flashing = model_->IsFlashing(FlashLabel::kGonext, label.index);
-        break;
-      case LabelRole::kWizardBack:
-        flashing = model_->IsFlashing(FlashLabel::kGonback, label.index);
-        break;
-      case LabelRole::kStop:
-      case LabelRole::kMinimize:
-      case LabelRole::kJiaocheng:
-        flashing = model_->IsFlashing(FlashLabel::kJiaocheng, label.index);
-        break;
-      default:
-        break;
-    }
-    if (flashing) colour = kBlack;
-  }
-  Selected font(dc, Font(label.font));
-  SetTextColor(dc, Colour(colour));
-  TwipRect bounds = LabelBounds(label);
-  if (label.role == LabelRole::kLanguage) {
-    // An option button: its circle, then its caption.
-    const bool selected = model_ && model_->live().language == label.index;
-    const int d = Px(165), cx = Px(bounds.left + 30),
-              cy = Px(bounds.top + bounds.height / 2) - d / 2;
-    GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, Colour(kWhite)));
-    Selected usePen(dc, pen.get());
-    Selected brush(dc, GetStockObject(selected ? WHITE_BRUSH : NULL_BRUSH));
-    Ellipse(dc, cx, cy, cx + d, cy + d);
-    bounds.left += 240;
-    bounds.width -= 240;
-  }
-  UINT format =
-      label.rect.width > 0 && label.rect.height > 300 ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
-  if (label.align == LabelAlign::kCentre) format |= DT_CENTER;
-  if (label.align == LabelAlign::kRight) format |= DT_RIGHT;
-  DrawTextAt(dc, label.text, PxRect(bounds), format);
-}
-
-void BgwinWindow::PaintLockPage(HDC dc) {
-  if (!model_) return;
-  const LabelFont digits{FontFace::kHei, 360, true}, colon{FontFace::kHei, 420, true};
-  auto shadowed = [&](TextView text, const TwipRect& r, UINT align) {
-    RECT px = PxRect(r);
-    OffsetRect(&px, 0, 1);
-    SetTextColor(dc, RGB(20, 10, 50));
-    DrawTextAt(dc, text, px, align | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
-    OffsetRect(&px, 0, -1);
-    SetTextColor(dc, RGB(255, 255, 255));
-    DrawTextAt(dc, text, px, align | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
-  };
-  {
-    Selected font(dc, Font(digits));
-    shadowed(model_->hours(), kClockHoursRect, DT_RIGHT);
-    shadowed(model_->minutes(), kClockMinutesRect, DT_LEFT);
-  }
-  if (model_->colonVisible()) {
-    Selected font(dc, Font(colon));
-    shadowed(u":", kClockColonRect, DT_CENTER);
-  }
-  if (lockpic_) {
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, Px(model_->lockpicLeft()), Px(kLockpicTop), lockpicWidthPx_, lockpicHeightPx_,
-               PictureDc(lockpic_.get()), 0, 0, lockpicWidthPx_, lockpicHeightPx_, blend);
-  }
-}
-
-void BgwinWindow::PaintMenuCaptions(HDC dc) {
-  Selected font(dc, Font(LabelFont{FontFace::kSong, 75, true}));
-  for (const MenuEntry& e : MenuEntries()) {
-    const bool flashing = model_ && model_->IsFlashing(FlashLabel::kMenuCaption, e.index);
-    SetTextColor(dc, flashing ? RGB(0, 0, 0) : RGB(255, 255, 255));
-    DrawTextAt(dc, e.caption, PxRect(MenuCaptionRect(e)),
-               DT_CENTER | DT_SINGLELINE | DT_TOP | DT_NOCLIP);
-  }
-}
-
-void BgwinWindow::PaintRunningPage(HDC dc) {
-  // The animation repaints its line 20 times a second: leave the log, which can hold
-  // hundreds of word-wrapped lines, alone unless its own area is being repainted.
-  const RECT statusRect = PxRect(kLabelmsgRect);
-  if (status_ && RectVisible(dc, &statusRect)) {
-    Selected font(dc, Font(LabelFont{FontFace::kSong, 90, false}));
-    SetTextColor(dc, RGB(255, 255, 255));
-    DrawTextAt(dc, status_->text(), statusRect, DT_WORDBREAK | DT_EDITCONTROL);
-  }
-  if (model_) {
-    Selected font(dc, Font(LabelFont{FontFace::kHei, 105, true}));
-    SetTextColor(dc, RGB(255, 255, 255));
-    const KeepMove& k = model_->keepmove();
-    DrawTextAt(dc, k.text, PxRect(kKeepmoveRect),
-               DT_SINGLELINE | DT_VCENTER | (k.alignRight ? DT_RIGHT : DT_LEFT));
-  }
+  if (const PageLabel* label = LabelAt(page, x, y)) model_->OnLabelClick(*label);
 }
 
 }  // namespace ssz

@@ -49,6 +49,7 @@ class BgwinWindow final : public BgwinShell {
   void PlaySound(TextView path) override;
   bool StartProgram(TextView commandLine, WindowShow show) override;
   void ShowMessage(TextView text) override;
+  void CopyToClipboard(TextView text) override;
   void OpenInProgramFolderHidden(TextView fileName) override;
   void PostAutoStart() override;
 
@@ -83,6 +84,15 @@ class BgwinWindow final : public BgwinShell {
   void PaintRunningPage(HDC dc);
   void PageMouseMove(int page, int x, int y);
   void PageClick(int page, int x, int y);
+  // The editors, check boxes and option buttons on the pages (bgwin_controls.cc).
+  void CreateControls();
+  // Puts the model's texts and states into the controls without their change handlers
+  // writing them back.
+  void SyncControls();
+  bool OnControlCommand(WPARAM wparam, LPARAM lparam);
+  // The control-colour messages: text and background of an editor or a button.
+  HBRUSH ControlColours(int page, HWND control, HDC dc);
+  HBRUSH SolidBrush(uint32_t rgb);
 
   HINSTANCE instance_;
   std::wstring programFolder_;
@@ -110,12 +120,17 @@ class BgwinWindow final : public BgwinShell {
   HBITMAP pictureInDc_ = nullptr;
   HICON icon_ = nullptr, smallIcon_ = nullptr;
   std::map<int, GdiObject<HFONT>> fonts_;
+  std::map<uint32_t, GdiObject<HBRUSH>> brushes_;
+  GdiObject<HBRUSH> wizardPattern_;  // the wizard pages' picture, behind check boxes
+  std::array<HWND, kEditorCount> editors_{};
+  std::array<HWND, kChoiceCount> choices_{};
+  bool filling_ = false;  // SyncControls is setting texts: their change is not the seller's
 
   UINT taskbarCreated_ = 0;
   bool trayAdded_ = false;
   int pressedPage_ = -1, pressedX_ = 0, pressedY_ = 0;  // where the left button went down
   bool pressedListkey_ = false;
-  bool moving_ = false;  // inside the system's move loop started by a press on the skin
+  bool moving_ = false;            // inside the system's move loop started by a press on the skin
   bool moveReleaseTaken_ = false;  // a wait during the move took the release that ends it
 };
 

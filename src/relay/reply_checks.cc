@@ -1,0 +1,97 @@
+#include "relay/reply_checks.h"
+
+#include <algorithm>
+
+namespace ssz {
+
+namespace {
+constexpr int kSecondsPerDay = 86400;
+constexpr int kUsedMinutes = 20;  // longer than a read can show a line
+
+int SecondOfDay(const LocalTime& t) { return t.hour * 3600 + t.minute * 60 + t.second; }
+
+// The second of the day of a header key's time "(HHMMSS)" at `close` (its ")"); -1 when the
+// key carries another shape (a date of another day).
+int HeaderSecond(TextView tail, size_t close) {
+  if (close < 7 || tail[close - 7] != u'(') return -1;
+  int value = 0;
+  for (size_t i = close - 6; i < close; ++i) {
+    if (tail[i] < u'0' || tail[i] > u'9') return -1;
+    value = value * 10 + (tail[i] - u'0');
+  }
+  return value / 10000 * 3600 + value / 100 % 100 * 60 + value % 100;
+}
+}  // namespace
+
+Text AsShownInHistory(TextView text) {
+  Text out;
+  for (char16_t c : text)
+    if (c != u'\r' && c != u'\n') out += c;
+  return out;
+}
+
+void ReplyChecks::Expect(WindowHandle window, Text windowId, TextView text, bool sent,
+                         const LocalTime& at) {
+  waiting_.push_back(
+      TypedReply{window, std::move(windowId), Text(text), sent ? kPasses : 0, SecondOfDay(at)});
+}
+
+void ReplyChecks::Confirm(WindowHandle window, TextView tail, TextView seller,
+                          const LocalTime& now) {
+  if (seller.empty()) return;
+  Text start = u"|";
+  start += seller;
+  start += u"(";
+  for (auto reply = waiting_.begin(); reply != waiting_.end();) {
+    bool shown = false;
+    if (reply->window == window && reply->passesLeft > 0) {
+      const Text wanted = AsShownInHistory(reply->text);
+      for (size_t at = tail.find(start); at != TextView::npos && !shown;
+           at = tail.find(start, at + 1)) {
+        const size_t close = tail.find(u"):", at);
+        if (close == TextView::npos) break;
+        const TextView message = tail.substr(close + 2);
+        // The line is a whole reply: its text is the wanted one, up to the next entry.
+        if (message.substr(0, wanted.size()) != wanted) continue;
+        if (wanted.size() < message.size() && message[wanted.size()] != u'|') continue;
+        // Written when or after the reply was typed (within the hour, midnight included).
+        const int second = HeaderSecond(tail, close);
+        if (second >= 0 && (second - reply->typedSecond + kSecondsPerDay) % kSecondsPerDay >= 3600)
+          continue;
+        std::pair<WindowHandle, Text> key{window, Text(tail.substr(at, close + 2 - at))};
+        key.second += wanted;
+        if (used_.contains(key)) continue;
+        used_.emplace(std::move(key), MinuteNumber(now));
+        shown = true;
+      }
+    }
+    reply = shown ? waiting_.erase(reply) : reply + 1;
+  }
+}
+
+std::vector<TypedReply> ReplyChecks::TakeOverdue(const LocalTime& now) {
+  std::vector<TypedReply> overdue;
+  for (auto reply = waiting_.begin(); reply != waiting_.end();) {
+    if (reply->passesLeft-- <= 1) {
+      overdue.push_back(std::move(*reply));
+      reply = waiting_.erase(reply);
+    } else {
+      ++reply;
+    }
+  }
+  const int64_t minute = MinuteNumber(now);
+  std::erase_if(used_, [minute](const auto& item) {
+    const int64_t age = minute - item.second;
+    return age >= kUsedMinutes || age <= -kUsedMinutes;
+  });
+  return overdue;
+}
+
+size_t ReplyChecks::characters() const {
+  size_t n = 0;
+  for (const TypedReply& reply : waiting_) n += reply.text.size() + reply.windowId.size();
+  for (const auto& [key, minute] : used_) n += key.second.size();
+  return n;
+}
+
+}  // namespace ssz

@@ -1,0 +1,108 @@
+// bgwin's desktop operations: the tray icon, sounds, programs, message boxes, the shell.
+#include <windows.h>
+// After windows.h, which they need (WIN32_LEAN_AND_MEAN leaves them out).
+#include <mmsystem.h>
+#include <shellapi.h>
+// mmsystem.h names a function PlaySound too; ours is the window's own operation.
+#undef PlaySound
+
+#include <cstring>
+
+#include "ui/mci_commands.h"
+#include "ui/win32/bgwin_helpers.h"
+#include "ui/win32/bgwin_window.h"
+
+namespace ssz {
+
+using bgwin::kTrayMessage;
+using bgwin::WideString;
+
+namespace {
+constexpr UINT kTrayId = 1;
+}  // namespace
+
+bool BgwinWindow::AddTrayIcon() {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = hwnd_;
+  data.uID = kTrayId;
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = kTrayMessage;
+  data.hIcon = smallIcon_;
+  wcscpy_s(data.szTip, L"随身掌柜 (版本 V4.4)");
+  const bool added = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+  if (added) trayAdded_ = true;
+  return added;
+}
+
+void BgwinWindow::RemoveTrayIcon() {
+  // Under Wine without a tray this takes about two seconds; only call it when there is one.
+  if (!trayAdded_) return;
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = hwnd_;
+  data.uID = kTrayId;
+  Shell_NotifyIconW(NIM_DELETE, &data);
+  trayAdded_ = false;
+}
+
+void BgwinWindow::HideWindow() { ShowWindow(hwnd_, SW_HIDE); }
+
+void BgwinWindow::RestoreWindow() {
+  ShowWindow(hwnd_, SW_RESTORE);
+  SetForegroundWindow(hwnd_);
+}
+
+void BgwinWindow::EndProcess() { ExitProcess(0); }
+
+void BgwinWindow::PlaySound(TextView path) {
+  for (const Text& command : SoundCommands(path))
+    mciSendStringA(ToAnsi(command).c_str(), nullptr, 0, nullptr);
+}
+
+bool BgwinWindow::StartProgram(TextView commandLine, WindowShow show) {
+  std::wstring line = WideString(commandLine);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  // Both take the focus (the shutdown command minimized, Notepad and the browser normal).
+  startup.wShowWindow = show == WindowShow::kMinimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
+    return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+void BgwinWindow::ShowMessage(TextView text) {
+  const std::wstring message = WideString(text);
+  MessageBoxW(hwnd_, message.c_str(), kCaption, MB_OK);
+}
+
+void BgwinWindow::CopyToClipboard(TextView text) {
+  if (!OpenClipboard(hwnd_)) return;
+  EmptyClipboard();
+  const size_t bytes = (text.size() + 1) * sizeof(char16_t);
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    if (void* data = GlobalLock(memory)) {
+      std::memcpy(data, text.data(), text.size() * sizeof(char16_t));
+      static_cast<char16_t*>(data)[text.size()] = u'\0';
+      GlobalUnlock(memory);
+      // The clipboard owns the memory once it took it.
+      if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+    } else {
+      GlobalFree(memory);
+    }
+  }
+  CloseClipboard();
+}
+
+void BgwinWindow::OpenInProgramFolderHidden(TextView fileName) {
+  const std::wstring file = programFolder_ + L"\\" + WideString(fileName);
+  ShellExecuteW(hwnd_, L"open", file.c_str(), nullptr, nullptr, SW_HIDE);
+}
+
+void BgwinWindow::PostAutoStart() { PostMessageW(hwnd_, bgwin::kAutoStartMessage, 0, 0); }
+}  // namespace ssz

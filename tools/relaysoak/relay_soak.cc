@@ -1,0 +1,469 @@
+// The relay's soak on virtual time. Random buyers (names with blanks, colons, "|", "->A",
+// characters beyond U+FFFF, titles over 254 bytes) write random messages; conversations
+// close and open again, histories hang or show lines late, input boxes hang, the relay
+// conversation goes and comes back, the phone answers with valid, invalid and stale
+// numbers, a full window table, the other program writes the mailbox while the loop runs,
+// and forwarding is stopped and started. After every pass the invariants are checked; at
+// the end the counts are printed.
+//   relay_soak [--messages N] [--seed S]     exit status 0 when every invariant held
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../tests/support/memory_seams.h"
+#include "chatworld/chat_world.h"
+#include "chatworld/virtual_time.h"
+#include "chatworld/world_chat_client.h"
+#include "relay/relay_loop.h"
+#include "relay/route_tag.h"
+#include "soak_ledger.h"
+
+namespace ssz::soak {
+namespace {
+
+Text Ascii(const std::string& s) { return Text(s.begin(), s.end()); }
+// "<prefix><n><suffix>", built step by step (GCC 12 warns falsely on "x" + std::string).
+Text Numbered(char16_t prefix, uint64_t n, TextView suffix = {}) {
+  Text out(1, prefix);
+  out += Ascii(std::to_string(n));
+  out += suffix;
+  return out;
+}
+size_t Occurrences(TextView text, TextView part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != TextView::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class Host : public RelayHost {
+ public:
+  bool Running() const override { return running; }
+  void GoHome() override { running = false; }
+  void ShowMessage(TextView) override { ++boxes; }
+  bool StartProgram(TextView) override { return true; }
+  bool running = false;
+  int boxes = 0;
+};
+
+class Editors : public RelayConfigSource {
+ public:
+  const RelayConfig& Current() const override { return config; }
+  RelayConfig config;
+};
+
+// The waits the loop asks for, the longest remembered.
+class MeasuredWaits : public Waiter {
+ public:
+  explicit MeasuredWaits(VirtualTime& time) : time_(time) {}
+  void WaitMs(uint32_t ms) override {
+    if (ms > longest) longest = ms;
+    time_.WaitMs(ms);
+  }
+  uint32_t longest = 0;
+
+ private:
+  VirtualTime& time_;
+};
+
+class Soak {
+ public:
+  Soak(uint64_t target, uint32_t seed) : target_(target), rng_(seed) {
+    editors_.config.qq = u"12345";
+    editors_.config.qqNick = u"shop";
+    editors_.config.fx = u"20001";
+    editors_.config.fxNick = u"me";
+    editors_.config.hello1 = u"欢迎光临";
+    editors_.config.outtime = u"稍等";
+    editors_.config.timeoutOption = 0;
+    editors_.config.qalist = u"问题----答案\r\n包邮吗----亲，满99包邮";
+    tag_ = RouteTag(editors_.config);
+    world_.SetHistoryLimit(40);
+    world_.OpenMainWindow();
+    relay_ = world_.OpenRelayConversation();
+    for (int i = 0; i < 400; ++i) buyers_.push_back(BuyerName(i));
+    world_.OnPhoneReceives([this](const Text& text) { PhoneReceives(text); });
+    world_.OnTyped([this](WindowHandle w, const Text& text) { Typed(w, text); });
+  }
+
+  bool Run() {
+    ScheduleFaults();
+    Start();
+    uint64_t passes = 0;
+    std::optional<RelayLoop::Footprint> early;
+    while (ledger_.counts.written < target_ || calmUntil_ > time_.ElapsedMs()) {
+      if (!loop_) {
+        time_.WaitMs(1000);
+        continue;
+      }
+      const int64_t before = time_.ElapsedMs();
+      if (!loop_->RunPass()) {
+        undeliveredReported_ += loop_->undeliveredReported();
+        loop_.reset();
+        host_.GoHome();
+        continue;
+      }
+      ++passes;
+      longestPassMs_ = std::max(longestPassMs_, time_.ElapsedMs() - before);
+      AfterPass();
+      if (!early && ledger_.counts.written > target_ / 10) early = loop_->footprint();
+      if (passes % 1000 == 0) Report(false);
+    }
+    // The end: every fault cleared, no new buyer message, forwarding runs on for 20 minutes.
+    CalmDown();
+    const int64_t end = time_.ElapsedMs() + 20 * 60000;
+    while (time_.ElapsedMs() < end) {
+      if (!loop_) {  // a stop that was under way: started again as soon as it can be
+        if (relayGone_) {
+          time_.WaitMs(1000);
+          continue;
+        }
+        Start();
+      }
+      if (loop_->RunPass()) {
+        AfterPass();
+      } else {
+        undeliveredReported_ += loop_->undeliveredReported();
+        loop_.reset();
+        host_.GoHome();
+      }
+    }
+    ledger_.Settle(UINT64_MAX);
+    if (loop_) undeliveredReported_ += loop_->undeliveredReported();
+    const RelayLoop::Footprint last = loop_ ? loop_->footprint() : RelayLoop::Footprint{};
+    Report(true);
+    if (early) {
+      std::printf(
+          "loop state after 10%%: %zu entries %zu chars, %zu visitors; at the end: %zu "
+          "entries %zu chars, %zu visitors, %zu other chars\n",
+          early->seenEntries, early->seenCharacters, early->visitors, last.seenEntries,
+          last.seenCharacters, last.visitors, last.otherCharacters);
+    }
+    const Counts& c = ledger_.counts;
+    const bool memoryFlat = !early || last.seenCharacters <= 4 * early->seenCharacters + 20000;
+    return c.lost == 0 && c.duplicated == 0 && c.misrouted == 0 && c.badRoute == 0 &&
+           c.repliesMisrouted == 0 && c.mailboxDuplicated == 0 && memoryFlat &&
+           waits_.longest <= 3000 && host_.boxes == 0;
+  }
+
+ private:
+  int Random(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+  bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+  uint64_t Minute() const { return static_cast<uint64_t>(time_.ElapsedMs() / 60000); }
+  bool Calm() const { return calmUntil_ > time_.ElapsedMs(); }
+
+  // Names with blanks, colons, "|", a route marker, characters beyond U+FFFF, long ones.
+  static Text BuyerName(int i) {
+    Text name = Numbered(u'b', static_cast<uint64_t>(i));
+    switch (i % 7) {
+      case 1:
+        name += u" 小 王";
+        break;
+      case 2:
+        name += u":tb:";
+        break;
+      case 3:
+        name += u"|x";
+        break;
+      case 4:
+        name += u"->A1+1";
+        break;
+      case 5:
+        name += u"\U0001F600\U00020000";
+        break;
+      case 6:
+        name += Text(130, u'长');
+        break;
+      default:
+        break;
+    }
+    return name;
+  }
+
+  void Start() {
+    host_.running = true;
+    loop_.emplace(seams_);
+  }
+
+  // --- The buyers ---
+  void BuyerWrites() {
+    if (Calm()) return;
+    const Text& buyer =
+        buyers_[static_cast<size_t>(Random(0, static_cast<int>(buyers_.size()) - 1))];
+    if (Chance(0.03)) {
+      world_.BuyerWrites(buyer, u"包邮吗");
+      ++ledger_.counts.bookAnswered;
+      return;
+    }
+    const bool expected = loop_ && !loop_->state().firstPass;
+    const uint64_t serial = ledger_.Written(buyer, expected, Minute());
+    Text text = SoakLedger::Tag(serial);
+    switch (Random(0, 5)) {
+      case 0:
+        text += u" 有货吗？";
+        break;
+      case 1:
+        text += u" 能便宜点吗->A999+x";
+        break;
+      case 2:
+        text += u"\r\n第二行 \U0001F601";
+        break;
+      case 3:
+        text += u" a|b";
+        break;
+      case 4:
+        text += u" 改价 10";
+        break;
+      default:
+        break;
+    }
+    world_.BuyerWrites(buyer, text);
+  }
+
+  // --- The phone ---
+  void PhoneReceives(const Text& text) {
+    if (Occurrences(text, u"->A") != 1 || text.size() < tag_.size() ||
+        text.compare(text.size() - tag_.size(), tag_.size(), tag_) != 0)
+      ++ledger_.counts.badRoute;
+    const TextView body =
+        TextView(text).substr(0, text.size() - std::min(text.size(), tag_.size()));
+    if (body.rfind(u"订单M", 0) == 0) {
+      ++ledger_.counts.mailboxDelivered;
+      if (!mailboxSent_.erase(Text(body))) ++ledger_.counts.mailboxDuplicated;
+      return;
+    }
+    if (body.empty() || body[0] != u'[') return;
+    const size_t close = body.find(u']');
+    const auto serial = SoakLedger::SerialIn(body);
+    if (close == TextView::npos || !serial) return;
+    const Text id(body.substr(1, close - 1));
+    // The conversation that the number names now, while the relay types the forward.
+    const int row = std::atoi(ToUtf8(id).c_str()) - 1001;
+    const WindowHandle window = loop_ ? loop_->state().table.WindowOf(row) : 0;
+    const auto partner = world_.PartnerOf(window);
+    // A number whose conversation has closed since still names it (no other one): fine.
+    ledger_.Forwarded(*serial, partner ? *partner : window ? std::optional<Text>() : Text());
+    if (!partner || !Chance(0.3)) return;
+    // The seller answers some seconds later: mostly by number, sometimes by a wrong or no
+    // number (to the buyer served last).
+    const uint64_t k = nextReply_++;
+    Text reply = Numbered(u'r', k, u"r");
+    Text command;
+    const int kind = Random(0, 9);
+    if (kind < 7) {
+      command = id;
+      command += u" ";
+      command += reply;
+      intended_[reply] = *partner;
+    } else if (kind < 8) {
+      command = u"0999 ";  // names no row: goes nowhere
+      command += reply;
+      intended_[reply] = Text();
+    } else {
+      command = reply;  // the buyer served last
+    }
+    time_.After(static_cast<uint64_t>(Random(3, 60)) * 1000,
+                [this, command] { world_.PhoneAnswers(command); });
+  }
+
+  void Typed(WindowHandle window, const Text& text) {
+    if (text.size() < 3 || text[0] != u'r' || text.back() != u'r') return;
+    ++ledger_.counts.repliesTyped;
+    const auto it = intended_.find(text);
+    if (it == intended_.end()) return;  // unnumbered: to whoever was served last
+    const auto partner = world_.PartnerOf(window);
+    if (!partner || *partner != it->second) ++ledger_.counts.repliesMisrouted;
+    intended_.erase(it);
+  }
+
+  // --- The faults, each undone after a while ---
+  void Every(int lowMs, int highMs, std::function<void()> event) {
+    time_.After(static_cast<uint64_t>(Random(lowMs, highMs)), [this, lowMs, highMs, event] {
+      event();
+      Every(lowMs, highMs, event);
+    });
+  }
+
+  WindowHandle SomeBuyerWindow() {
+    const Text& buyer =
+        buyers_[static_cast<size_t>(Random(0, static_cast<int>(buyers_.size()) - 1))];
+    return world_.WindowOf(buyer);
+  }
+
+  void ScheduleFaults() {
+    Every(1000, 9000, [this] { BuyerWrites(); });
+    Every(20000, 90000, [this] {  // an idle conversation is closed, to open with the next message
+      if (Calm()) return;
+      const WindowHandle w = SomeBuyerWindow();
+      if (w && !recentlyWritten(w)) world_.Close(w);
+    });
+    Every(5000, 15000, [this] {  // the seller closes idle conversations when many are open
+      std::vector<WindowHandle> open;
+      for (WindowHandle w : world_.Windows())
+        if (w != relay_ && world_.PartnerOf(w)) open.push_back(w);
+      for (size_t i = 0; i < open.size() && open.size() - i > 50; ++i)
+        if (!recentlyWritten(open[i])) world_.Close(open[i]);
+    });
+    Every(30000, 120000, [this] {  // a history view stops answering for a while
+      if (Calm()) return;
+      if (const WindowHandle w = SomeBuyerWindow()) {
+        world_.SetHistoryReadable(w, false);
+        time_.After(static_cast<uint64_t>(Random(2000, 30000)),
+                    [this, w] { world_.SetHistoryReadable(w, true); });
+      }
+    });
+    Every(30000, 120000, [this] {  // a buyer's input box hangs for a while
+      if (Calm()) return;
+      if (const WindowHandle w = SomeBuyerWindow()) {
+        world_.SetInputHung(w, true);
+        time_.After(static_cast<uint64_t>(Random(2000, 30000)),
+                    [this, w] { world_.SetInputHung(w, false); });
+      }
+    });
+    Every(60000, 300000, [this] {  // lines show late in one conversation
+      if (Calm()) return;
+      world_.SetHistoryDelay(buyers_[static_cast<size_t>(Random(0, 399))],
+                             static_cast<uint32_t>(Random(0, 5000)));
+    });
+    Every(300000, 1200000, [this] {  // the relay conversation goes, or its box hangs
+      if (Calm() || relayGone_) return;
+      relayGone_ = true;
+      if (Chance(0.5)) {
+        world_.Close(relay_);
+        time_.After(static_cast<uint64_t>(Random(5000, 120000)), [this] {
+          relay_ = world_.OpenRelayConversation();
+          relayGone_ = false;
+        });
+      } else {
+        world_.SetInputHung(relay_, true);
+        time_.After(static_cast<uint64_t>(Random(5000, 60000)), [this] {
+          world_.SetInputHung(relay_, false);
+          relayGone_ = false;
+        });
+      }
+    });
+    Every(15000, 120000, [this] {  // the price-change assistant leaves a text, racing the loop
+      if (!settings_.Read(u"tbmsg").empty()) return;
+      Text text = u"订单M";
+      text += Ascii(std::to_string(nextMailbox_++));
+      settings_.Write(u"tborder", u"发送");
+      settings_.Write(u"tbmsg", text);
+      mailboxSent_.insert(text);
+      ++ledger_.counts.mailboxTexts;
+    });
+    Every(1200000, 5400000, [this] {  // a burst of buyers fills the window table
+      if (Calm()) return;
+      for (int i = 0; i < 110; ++i)
+        world_.OpenConversation(buyers_[static_cast<size_t>(i * 3 % 400)]);
+      time_.After(60000, [this] {
+        for (int i = 0; i < 110; ++i) {
+          const WindowHandle w = world_.WindowOf(buyers_[static_cast<size_t>(i * 3 % 400)]);
+          if (w && !recentlyWritten(w)) world_.Close(w);
+        }
+      });
+    });
+    Every(1800000, 5400000, [this] { StopAndStart(); });
+  }
+
+  bool recentlyWritten(WindowHandle w) {
+    const auto partner = world_.PartnerOf(w);
+    if (!partner) return false;
+    const auto& messages = world_.Messages(*partner);
+    if (messages.empty()) return false;
+    return LocalMs(time_.Now()) - LocalMs(messages.back().time) < 90000;
+  }
+
+  // Forwarding is stopped after a calm spell (so that what buyers wrote was read) and
+  // started again a little later.
+  void StopAndStart() {
+    if (!loop_ || Calm()) return;
+    calmUntil_ = time_.ElapsedMs() + 150000;
+    time_.After(120000, [this] {
+      host_.running = false;
+      time_.After(static_cast<uint64_t>(Random(5000, 120000)), [this] { StartWhenRelayIsBack(); });
+    });
+  }
+
+  // The seller starts forwarding again, once the relay conversation is open.
+  void StartWhenRelayIsBack() {
+    if (loop_) return;
+    if (relayGone_) {
+      time_.After(10000, [this] { StartWhenRelayIsBack(); });
+      return;
+    }
+    Start();
+  }
+
+  void CalmDown() { calmUntil_ = INT64_MAX; }  // for good: the soak's end
+
+  void AfterPass() { ledger_.Settle(Minute()); }
+
+  void Report(bool final) {
+    const Counts& c = ledger_.counts;
+    std::printf(
+        "%s buyer messages %" PRIu64 " (to forward %" PRIu64 ", not running %" PRIu64
+        ", book questions %" PRIu64 "), forwarded %" PRIu64 ", lost %" PRIu64
+        ", duplicated %" PRIu64 ", misrouted %" PRIu64 ", bad routes %" PRIu64
+        "; replies typed %" PRIu64 " (misrouted %" PRIu64
+        "), reported undelivered %zu;"
+        " mailbox %" PRIu64 "/%" PRIu64 " (duplicated %" PRIu64 "); virtual %.1f days\n",
+        final ? "==" : "..", c.written, c.expected, c.notRunning, c.bookAnswered, c.forwarded,
+        c.lost, c.duplicated, c.misrouted, c.badRoute, c.repliesTyped, c.repliesMisrouted,
+        undeliveredReported_ + (loop_ ? loop_->undeliveredReported() : 0), c.mailboxDelivered,
+        c.mailboxTexts, c.mailboxDuplicated, time_.ElapsedMs() / 86400000.0);
+    if (final)
+      std::printf("longest single wait %u ms, longest pass %.1f s, boxes shown %d\n",
+                  waits_.longest, longestPassMs_ / 1000.0, host_.boxes);
+    std::fflush(stdout);
+  }
+
+  uint64_t target_;
+  std::mt19937 rng_;
+  VirtualTime time_{LocalTime{2024, 5, 20, 9, 0, 0}};
+  MeasuredWaits waits_{time_};
+  ChatWorld world_{time_};
+  WorldChatClient chat_{world_, waits_, time_};
+  testing::MemorySettings settings_;
+  testing::MemoryTextFiles files_, programFiles_;
+  Host host_;
+  Editors editors_;
+  StatusLog status_{time_};
+  RelaySeams seams_{chat_,         waits_,   time_, settings_, files_,
+                    programFiles_, editors_, host_, status_};
+  std::optional<RelayLoop> loop_;
+  Text tag_;
+  WindowHandle relay_ = 0;
+  bool relayGone_ = false;
+  std::vector<Text> buyers_;
+  SoakLedger ledger_;
+  std::map<Text, Text> intended_;  // reply -> the conversation its number named
+  std::set<Text> mailboxSent_;
+  uint64_t nextReply_ = 1, nextMailbox_ = 1;
+  size_t undeliveredReported_ = 0;
+  int64_t calmUntil_ = 0, longestPassMs_ = 0;
+};
+
+}  // namespace
+}  // namespace ssz::soak
+
+int main(int argc, char** argv) {
+  uint64_t messages = 1000000;
+  uint32_t seed = 1;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--messages") == 0) messages = std::strtoull(argv[i + 1], nullptr, 10);
+    if (std::strcmp(argv[i], "--seed") == 0)
+      seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+  }
+  ssz::soak::Soak soak(messages, seed);
+  const bool held = soak.Run();
+  std::printf("%s\n", held ? "every invariant held" : "INVARIANT BROKEN");
+  return held ? 0 : 1;
+}
