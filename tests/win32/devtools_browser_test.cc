@@ -34,7 +34,9 @@ std::string UnixPath(const std::wstring& path) {
   return result;
 }
 
-bool ChromiumInstalled() { return GetFileAttributesW(L"Z:\\usr\\bin\\chromium") != INVALID_FILE_ATTRIBUTES; }
+bool ChromiumInstalled() {
+  return GetFileAttributesW(L"Z:\\usr\\bin\\chromium") != INVALID_FILE_ATTRIBUTES;
+}
 
 // Asks until `done` holds, for up to 20 s: pages load in the browser's own time.
 bool Eventually(const std::function<bool()>& done) {
@@ -121,7 +123,7 @@ TEST_F(DevToolsBrowserTest, ReadsTheDocumentAsTheCycleNeedsIt) {
 TEST_F(DevToolsBrowserTest, ElementsInDocumentOrderAndTheFormSubmitted) {
   ASSERT_TRUE(Open(Page(L"order.html", kOrderPage), u"第三行"));
   Page(L"result.html", "<html><body>价格修改成功</body></html>");
-  const char16_t* tags[] = {u"HTML", u"HEAD", u"TITLE", u"BODY", u"P",
+  const char16_t* tags[] = {u"HTML", u"HEAD", u"TITLE", u"BODY",  u"P",
                             u"DIV",  u"BR",   u"FORM",  u"INPUT", u"INPUT"};
   ASSERT_EQ(browser_->ElementCount(), std::size(tags));
   for (size_t i = 0; i < std::size(tags); ++i) EXPECT_EQ(browser_->ElementTagName(i), tags[i]);
@@ -162,8 +164,8 @@ class FrameWindow {
  public:
   static constexpr UINT kFrame = WM_APP + 7;
   FrameWindow()
-      : window_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                nullptr, nullptr)) {}
+      : window_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                nullptr)) {}
   ~FrameWindow() { DestroyWindow(window_); }
   HWND get() const { return window_; }
   // Waits for the next frame announcement (up to 20 s).
@@ -238,10 +240,10 @@ TEST_F(DevToolsBrowserTest, ABrowserThatWentAwayIsStartedAgain) {
   ASSERT_NE(port, 0);
   const auto version = HttpRequest(L"127.0.0.1", port, L"GET", L"/json/version");
   ASSERT_TRUE(version);
-  const std::string url =
-      DevToolsSocket::Json::parse(*version).value("webSocketDebuggerUrl", "");
+  const std::string url = DevToolsSocket::Json::parse(*version).value("webSocketDebuggerUrl", "");
   const std::string path = url.substr(url.find('/', url.find("//") + 2));
-  auto control = DevToolsSocket::Connect(L"127.0.0.1", port, std::wstring(path.begin(), path.end()), nullptr);
+  auto control =
+      DevToolsSocket::Connect(L"127.0.0.1", port, std::wstring(path.begin(), path.end()), nullptr);
   ASSERT_TRUE(control);
   control->Post("Browser.close", DevToolsSocket::Json::object());
   ASSERT_TRUE(Eventually([&] { return control->Closed(); }));

@@ -114,7 +114,8 @@ TEST_F(Form1WindowTest, ControlsStandWhereTheirTwipsSayAtTheScreensResolution) {
   EXPECT_EQ(browser.bottom - browser.top, px(6375));
 
   // Label1: bold 12-point 宋体 (in red, which the colour message gives).
-  HFONT font = reinterpret_cast<HFONT>(SendMessageW(Child(Form1Window::kLabel1Id), WM_GETFONT, 0, 0));
+  HFONT font =
+      reinterpret_cast<HFONT>(SendMessageW(Child(Form1Window::kLabel1Id), WM_GETFONT, 0, 0));
   LOGFONTW logical = {};
   ASSERT_TRUE(GetObjectW(font, sizeof(logical), &logical));
   EXPECT_STREQ(logical.lfFaceName, L"宋体");
@@ -219,7 +220,8 @@ TEST_F(Form1WindowTest, ClosingWarnsClearsTheKeysInOrderAndEnds) {
     SendMessageW(form, WM_CLOSE, 0, 0);
     PumpUntil([] { return true; });
     EXPECT_EQ(answerer.title, L"改价");
-    EXPECT_EQ(answerer.text, L"本窗口是改价窗口，关闭后改价功能将失效！如果需要改价功能，请最小化！");
+    EXPECT_EQ(answerer.text,
+              L"本窗口是改价窗口，关闭后改价功能将失效！如果需要改价功能，请最小化！");
   }
   EXPECT_FALSE(IsWindow(form));
   EXPECT_EQ(settings_.log, (std::vector<std::string>{"W tborder=", "W tbmsg=", "W tbchage="}));

@@ -13,8 +13,7 @@ class DevToolsArea : public BrowserArea {
  public:
   explicit DevToolsArea(DevToolsBrowser& browser) : view_(browser) {}
   void Attach(HWND area) override { view_.Attach(area); }
-  LRESULT OnMessage(HWND area, UINT message, WPARAM wParam, LPARAM lParam,
-                    bool& handled) override {
+  LRESULT OnMessage(HWND area, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
     return view_.OnMessage(area, message, wParam, lParam, handled);
   }
   void OnVisible(bool visible) override { view_.OnVisible(visible); }

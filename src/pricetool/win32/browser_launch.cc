@@ -19,7 +19,8 @@ bool FileExists(const std::wstring& path) {
 
 // The default value of App Paths\`exe` under HKLM, then HKCU.
 std::optional<std::wstring> AppPath(const wchar_t* exe) {
-  const std::wstring key = std::wstring(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\") + exe;
+  const std::wstring key =
+      std::wstring(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\") + exe;
   for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
     wchar_t value[MAX_PATH] = {};
     DWORD size = sizeof(value);
@@ -86,18 +87,18 @@ std::optional<LaunchedBrowser> LaunchHeadless(const std::wstring& program,
   DeleteFileW(portFile.c_str());
   const bool unixProgram = !program.empty() && program[0] == L'/';
   const std::wstring profile = unixProgram ? UnixPath(profileFolder) : profileFolder;
-  std::wstring command = Quoted(program) + L" --headless=new --remote-debugging-port=0" +
-                         L" --remote-debugging-address=127.0.0.1 --user-data-dir=" +
-                         Quoted(profile) + L" --no-first-run --no-default-browser-check --log-level=3" +
-                         L" --window-size=" + std::to_wstring(width) + L"," +
-                         std::to_wstring(height);
+  std::wstring command =
+      Quoted(program) + L" --headless=new --remote-debugging-port=0" +
+      L" --remote-debugging-address=127.0.0.1 --user-data-dir=" + Quoted(profile) +
+      L" --no-first-run --no-default-browser-check --log-level=3" + L" --window-size=" +
+      std::to_wstring(width) + L"," + std::to_wstring(height);
   if (!extraArgs.empty()) command += L" " + extraArgs;
   command += L" about:blank";
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info = {};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                      nullptr, nullptr, &startup, &info)) {
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &startup, &info)) {
     return std::nullopt;
   }
   CloseHandle(info.hThread);

@@ -28,7 +28,6 @@ struct LaunchedBrowser {
 // 30 s.
 std::optional<LaunchedBrowser> LaunchHeadless(const std::wstring& program,
                                               const std::wstring& profileFolder,
-                                              const std::wstring& extraArgs, int width,
-                                              int height);
+                                              const std::wstring& extraArgs, int width, int height);
 
 }  // namespace ssz

@@ -37,9 +37,9 @@ STDMETHODIMP ControlSite::GetWindow(HWND* out) {
   return S_OK;
 }
 
-STDMETHODIMP ControlSite::GetWindowContext(IOleInPlaceFrame** frame,
-                                           IOleInPlaceUIWindow** document, LPRECT position,
-                                           LPRECT clip, LPOLEINPLACEFRAMEINFO info) {
+STDMETHODIMP ControlSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
+                                           LPRECT position, LPRECT clip,
+                                           LPOLEINPLACEFRAMEINFO info) {
   if (!frame || !document || !position || !clip || !info) return E_POINTER;
   *frame = static_cast<IOleInPlaceFrame*>(this);
   AddRef();

@@ -23,20 +23,34 @@ std::string Literal(TextView text) {
 // The DOM's key name of the keys that act by their name (editing, focus moves).
 const char* KeyName(int virtualKey) {
   switch (virtualKey) {
-    case VK_BACK: return "Backspace";
-    case VK_TAB: return "Tab";
-    case VK_RETURN: return "Enter";
-    case VK_ESCAPE: return "Escape";
-    case VK_PRIOR: return "PageUp";
-    case VK_NEXT: return "PageDown";
-    case VK_END: return "End";
-    case VK_HOME: return "Home";
-    case VK_LEFT: return "ArrowLeft";
-    case VK_UP: return "ArrowUp";
-    case VK_RIGHT: return "ArrowRight";
-    case VK_DOWN: return "ArrowDown";
-    case VK_DELETE: return "Delete";
-    default: return nullptr;
+    case VK_BACK:
+      return "Backspace";
+    case VK_TAB:
+      return "Tab";
+    case VK_RETURN:
+      return "Enter";
+    case VK_ESCAPE:
+      return "Escape";
+    case VK_PRIOR:
+      return "PageUp";
+    case VK_NEXT:
+      return "PageDown";
+    case VK_END:
+      return "End";
+    case VK_HOME:
+      return "Home";
+    case VK_LEFT:
+      return "ArrowLeft";
+    case VK_UP:
+      return "ArrowUp";
+    case VK_RIGHT:
+      return "ArrowRight";
+    case VK_DOWN:
+      return "ArrowDown";
+    case VK_DELETE:
+      return "Delete";
+    default:
+      return nullptr;
   }
 }
 
@@ -48,8 +62,8 @@ std::string ElementExpression(size_t index) {
 // when it has none.
 std::optional<std::wstring> PageSocketPath(const std::wstring& host, unsigned short port) {
   for (const wchar_t* verb : {L"GET", L"PUT"}) {
-    const auto body = HttpRequest(host, port, verb,
-                                  verb[0] == L'G' ? L"/json/list" : L"/json/new?about:blank");
+    const auto body =
+        HttpRequest(host, port, verb, verb[0] == L'G' ? L"/json/list" : L"/json/new?about:blank");
     if (!body) continue;
     Json parsed = Json::parse(*body, nullptr, false);
     if (parsed.is_object()) parsed = Json::array({parsed});
@@ -58,7 +72,8 @@ std::optional<std::wstring> PageSocketPath(const std::wstring& host, unsigned sh
       if (target.value("type", "") != "page") continue;
       const std::string url = target.value("webSocketDebuggerUrl", "");
       // ws://127.0.0.1:port/devtools/page/ID: the path starts at the first slash after the host.
-      const auto slash = url.find('/', url.find("//") == std::string::npos ? 0 : url.find("//") + 2);
+      const auto slash =
+          url.find('/', url.find("//") == std::string::npos ? 0 : url.find("//") + 2);
       if (slash == std::string::npos) continue;
       const std::string path = url.substr(slash);
       return std::wstring(path.begin(), path.end());
@@ -112,8 +127,8 @@ bool DevToolsBrowser::Connect() {
   unsigned short port = endpoint_.port;
   if (!endpoint_.program.empty()) {
     if (port_) CloseStartedBrowser();
-    auto launched = LaunchHeadless(endpoint_.program, endpoint_.profileFolder,
-                                   endpoint_.extraArgs, viewWidth_, viewHeight_);
+    auto launched = LaunchHeadless(endpoint_.program, endpoint_.profileFolder, endpoint_.extraArgs,
+                                   viewWidth_, viewHeight_);
     if (!launched) return false;
     process_ = std::move(launched->process);
     host = L"127.0.0.1";
@@ -121,14 +136,14 @@ bool DevToolsBrowser::Connect() {
   }
   const auto path = PageSocketPath(host, port);
   if (!path) return false;
-  socket_ = DevToolsSocket::Connect(host, port, *path, [this](const std::string& method,
-                                                              Json& params) {
-    OnEvent(method, params);
-  });
+  socket_ = DevToolsSocket::Connect(
+      host, port, *path,
+      [this](const std::string& method, Json& params) { OnEvent(method, params); });
   if (!socket_) return false;
-  socket_->Call("Emulation.setDeviceMetricsOverride",
-                {{"width", viewWidth_}, {"height", viewHeight_}, {"deviceScaleFactor", 1},
-                 {"mobile", false}});
+  socket_->Call("Emulation.setDeviceMetricsOverride", {{"width", viewWidth_},
+                                                       {"height", viewHeight_},
+                                                       {"deviceScaleFactor", 1},
+                                                       {"mobile", false}});
   if (screencasting_) StartScreencast(frameWindow_, frameMessage_);
   return true;
 }
@@ -143,8 +158,8 @@ bool DevToolsBrowser::EnsureRunning() {
 
 std::optional<Json> DevToolsBrowser::Evaluate(const std::string& expression) {
   if (!EnsureRunning()) return std::nullopt;
-  auto answer = socket_->Call("Runtime.evaluate",
-                              {{"expression", expression}, {"returnByValue", true}});
+  auto answer =
+      socket_->Call("Runtime.evaluate", {{"expression", expression}, {"returnByValue", true}});
   if (!answer || answer->contains("exceptionDetails")) return std::nullopt;
   const Json& result = (*answer)["result"];
   if (!result.is_object() || !result.contains("value")) return std::nullopt;
@@ -167,7 +182,9 @@ bool DevToolsBrowser::Refresh() {
   return socket_->Call("Page.reload", Json::object()).has_value();
 }
 
-std::optional<Text> DevToolsBrowser::LocationUrl() { return EvaluateText("document.location.href"); }
+std::optional<Text> DevToolsBrowser::LocationUrl() {
+  return EvaluateText("document.location.href");
+}
 
 std::optional<Text> DevToolsBrowser::BodyInnerHtml() {
   return EvaluateText("document.body ? document.body.innerHTML : null");
@@ -209,9 +226,10 @@ bool DevToolsBrowser::SetElementValue(size_t index, TextView value) {
 
 bool DevToolsBrowser::SubmitForm(TextView name) {
   // The prototype's submit: a field named "submit" would hide the form's own method.
-  auto done = Evaluate("(function(f){if(!(f instanceof HTMLFormElement)) return false;"
-                       " HTMLFormElement.prototype.submit.call(f); return true;})(document.forms[" +
-                       Literal(name) + "])");
+  auto done = Evaluate(
+      "(function(f){if(!(f instanceof HTMLFormElement)) return false;"
+      " HTMLFormElement.prototype.submit.call(f); return true;})(document.forms[" +
+      Literal(name) + "])");
   return done && done->is_boolean() && done->get<bool>();
 }
 
@@ -249,7 +267,7 @@ void DevToolsBrowser::OnEvent(const std::string& method, Json& params) {
   // The browser sends the next frame only after the last is acknowledged: a frame replaced
   // unread is acknowledged here, the others once the window takes them.
   if (unread) {
-    socket_->Post("Page.screencastFrameAck", {{"sessionId", dropped}});
+    if (socket_) socket_->Post("Page.screencastFrameAck", {{"sessionId", dropped}});
   } else {
     PostMessageW(frameWindow_, frameMessage_, 0, 0);
   }
@@ -266,8 +284,8 @@ std::optional<PageFrame> DevToolsBrowser::TakeFrame() {
   return frame;
 }
 
-void DevToolsBrowser::MouseEvent(const char* type, int x, int y, const char* button,
-                                 int clickCount, int modifiers) {
+void DevToolsBrowser::MouseEvent(const char* type, int x, int y, const char* button, int clickCount,
+                                 int modifiers) {
   if (!socket_ || socket_->Closed()) return;
   socket_->Post("Input.dispatchMouseEvent", {{"type", type},
                                              {"x", x},

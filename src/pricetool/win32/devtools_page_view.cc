@@ -57,8 +57,7 @@ void DevToolsPageView::Paint() {
   EndPaint(area_, &ps);
 }
 
-void DevToolsPageView::Mouse(const char* type, LPARAM lParam, const char* button,
-                             int clickCount) {
+void DevToolsPageView::Mouse(const char* type, LPARAM lParam, const char* button, int clickCount) {
   browser_.MouseEvent(type, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), button, clickCount,
                       Modifiers());
 }

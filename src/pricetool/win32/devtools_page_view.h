@@ -18,8 +18,7 @@ class DevToolsPageView : public BrowserArea {
 
   explicit DevToolsPageView(DevToolsBrowser& browser) : browser_(browser) {}
   void Attach(HWND area) override { area_ = area; }
-  LRESULT OnMessage(HWND area, UINT message, WPARAM wParam, LPARAM lParam,
-                    bool& handled) override;
+  LRESULT OnMessage(HWND area, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
   void OnVisible(bool visible) override;
   // Frames shown so far (for tests and benchmarks).
   int FramesShown() const { return framesShown_; }

@@ -28,8 +28,8 @@ std::unique_ptr<DevToolsSocket> DevToolsSocket::Connect(const std::wstring& host
   // The reader waits for the browser's messages for as long as the connection lives.
   DWORD noTimeout = 0;
   WinHttpSetOption(socket.get(), WINHTTP_OPTION_RECEIVE_TIMEOUT, &noTimeout, sizeof(noTimeout));
-  std::unique_ptr<DevToolsSocket> self(new DevToolsSocket(
-      std::move(session), std::move(connection), std::move(socket), std::move(onEvent)));
+  std::unique_ptr<DevToolsSocket> self(new DevToolsSocket(std::move(session), std::move(connection),
+                                                          std::move(socket), std::move(onEvent)));
   self->reader_.reset(CreateThread(nullptr, 0, &ReaderMain, self.get(), 0, nullptr));
   if (!self->reader_) return nullptr;
   return self;
@@ -112,8 +112,9 @@ std::optional<int64_t> DevToolsSocket::Send(const std::string& method, Json para
   std::string text = command.dump(-1, ' ', false, Json::error_handler_t::replace);
   // One sender at a time: WinHTTP allows one pending send beside the reader's receive.
   AcquireSRWLockExclusive(&sendLock_);
-  const DWORD error = WinHttpWebSocketSend(socket_.get(), WINHTTP_WEB_SOCKET_UTF8_MESSAGE_BUFFER_TYPE,
-                                           text.data(), static_cast<DWORD>(text.size()));
+  const DWORD error =
+      WinHttpWebSocketSend(socket_.get(), WINHTTP_WEB_SOCKET_UTF8_MESSAGE_BUFFER_TYPE, text.data(),
+                           static_cast<DWORD>(text.size()));
   ReleaseSRWLockExclusive(&sendLock_);
   if (error != NO_ERROR) {
     AcquireSRWLockExclusive(&lock_);

@@ -87,10 +87,9 @@ bool Form1Window::Create(int showCommand) {
 HWND Form1Window::Control(const wchar_t* className, const wchar_t* text, DWORD style,
                           const TwipsRect& at, int id, HFONT font, DWORD exStyle) {
   const PixelRect p = PixelsOfTwips(at, dpi_);
-  HWND control = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, p.left, p.top,
-                                 p.width, p.height, hwnd_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
-                                 nullptr);
+  HWND control = CreateWindowExW(
+      exStyle, className, text, WS_CHILD | WS_VISIBLE | style, p.left, p.top, p.width, p.height,
+      hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return control;
 }
@@ -108,9 +107,8 @@ void Form1Window::CreateControls() {
   text1_ = Control(L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, form1::kText1, kText1Id,
                    controlFont_.get(), WS_EX_CLIENTEDGE);
   const PixelRect b = WebBrowser1Pixels();
-  webBrowser1_ = CreateWindowExW(0, kAreaClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-                                 b.left, b.top, b.width, b.height, hwnd_, nullptr, instance_,
-                                 &area_);
+  webBrowser1_ = CreateWindowExW(0, kAreaClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, b.left,
+                                 b.top, b.width, b.height, hwnd_, nullptr, instance_, &area_);
   area_.Attach(webBrowser1_);
 }
 
@@ -127,9 +125,7 @@ int Form1Window::RunMessageLoop() {
   return static_cast<int>(msg.wParam);
 }
 
-void Form1Window::ShowAddress(TextView address) {
-  SetWindowTextW(text1_, Wide(address).c_str());
-}
+void Form1Window::ShowAddress(TextView address) { SetWindowTextW(text1_, Wide(address).c_str()); }
 
 void Form1Window::ShowState(TextView message) {
   const std::wstring text = Wide(message);

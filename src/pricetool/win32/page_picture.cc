@@ -67,8 +67,8 @@ bool PagePicture::Decode(const std::string& base64) {
     height_ = static_cast<int>(height);
   }
   const UINT stride = width * 4;
-  return SUCCEEDED(converter->CopyPixels(nullptr, stride, stride * height,
-                                         static_cast<BYTE*>(bits_)));
+  return SUCCEEDED(
+      converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits_)));
 }
 
 void PagePicture::Draw(HDC dc, int x, int y) const {

@@ -40,8 +40,8 @@ bool PutText(IDispatch* object, const wchar_t* name, TextView text) {
   argument.bstrVal = value.get();
   DISPID named = DISPID_PROPERTYPUT;
   DISPPARAMS params = {&argument, &named, 1, 1};
-  return SUCCEEDED(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT,
-                                  &params, nullptr, nullptr, nullptr));
+  return SUCCEEDED(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params,
+                                  nullptr, nullptr, nullptr));
 }
 
 ComPtr<IDispatch> AsObject(Variant value) {
@@ -157,7 +157,8 @@ std::optional<Text> WebBrowserControl::BodyOuterText() {
 }
 
 std::optional<size_t> WebBrowserControl::ElementCount() {
-  Variant length = GetDispatchProperty(GetObjectProperty(Document().get(), L"all").get(), L"length");
+  Variant length =
+      GetDispatchProperty(GetObjectProperty(Document().get(), L"all").get(), L"length");
   if (FAILED(VariantChangeType(length.get(), length.get(), 0, VT_I4)) || (*length).lVal < 0) {
     return std::nullopt;
   }
