@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include "relay/seen_lines.h"
+
 namespace ssz {
 
 namespace {
-uint64_t EntryHash(TextView entry) {  // FNV-1a over the UTF-16 code units
+uint64_t EntryHash(TextView raw) {  // FNV-1a over the UTF-16 code units
+  Text scratch;
+  const TextView entry = SameDayEntry(raw, scratch);  // the same after midnight
   uint64_t hash = 14695981039346656037ull;
   for (char16_t c : entry) {
     hash ^= static_cast<uint64_t>(c);

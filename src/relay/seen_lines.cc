@@ -2,16 +2,34 @@
 
 namespace ssz {
 
-void SeenLines::Add(TextView entry, const LocalTime& now) {
-  auto [it, added] = entries_.try_emplace(Text(entry), MinuteNumber(now));
+TextView SameDayEntry(TextView entry, Text& scratch) {
+  const size_t close = entry.find(u"):");
+  if (close == TextView::npos) return entry;
+  const size_t open = entry.substr(0, close).rfind(u'(');
+  if (open == TextView::npos) return entry;
+  const TextView time = entry.substr(open + 1, close - open - 1);
+  // A date (it holds a "-") followed by the time of day as six digits.
+  if (time.size() <= 6 || time.find(u'-') == TextView::npos) return entry;
+  for (size_t i = time.size() - 6; i < time.size(); ++i)
+    if (time[i] < u'0' || time[i] > u'9') return entry;
+  scratch.assign(entry.substr(0, open + 1));
+  scratch += time.substr(time.size() - 6);
+  scratch += entry.substr(close);
+  return scratch;
+}
+
+void SeenLines::Add(TextView raw, const LocalTime& now) {
+  const Text entry = SameDayEntry(raw);
+  auto [it, added] = entries_.try_emplace(entry, MinuteNumber(now));
   if (added)
     characters_ += entry.size();
   else
     it->second = MinuteNumber(now);
 }
 
-void SeenLines::Touch(TextView entry, const LocalTime& now) {
-  auto it = entries_.find(entry);
+void SeenLines::Touch(TextView raw, const LocalTime& now) {
+  Text scratch;
+  auto it = entries_.find(SameDayEntry(raw, scratch));
   if (it != entries_.end()) it->second = MinuteNumber(now);
 }
 

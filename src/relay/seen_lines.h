@@ -18,11 +18,23 @@ namespace ssz {
 // entry is handled once per run however many conversations are busy (a cut by length
 // would let a still visible reply or buyer message be carried out a second time).
 // Entries are compared whole: a message that is the start of another is still new.
+// An entry as it reads on the day it was written: after midnight the chat client puts the
+// date before the time of yesterday's messages ("(2024-05-20235900)" for "(235900)"), which
+// must not make a handled message new again.
+TextView SameDayEntry(TextView entry, Text& scratch);
+inline Text SameDayEntry(TextView entry) {
+  Text scratch;
+  const TextView same = SameDayEntry(entry, scratch);
+  return same.data() == scratch.data() ? scratch : Text(same);
+}
+
 class SeenLines {
  public:
   static constexpr int kForgetMinutes = 16;
 
-  bool Contains(TextView entry) const { return entries_.find(entry) != entries_.end(); }
+  bool Contains(TextView entry) const {
+    return entries_.find(SameDayEntry(entry)) != entries_.end();
+  }
   // Remembers `entry` as handled and as read now.
   void Add(TextView entry, const LocalTime& now);
   // A read returned `entry` again: it stays remembered (no effect on unknown entries).

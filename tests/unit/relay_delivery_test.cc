@@ -171,6 +171,18 @@ TEST_F(DeliveryScenario, TheSellersOwnLinesAreNeverForwarded) {
               ElementsAre(u"[1001]buyer_a:在吗" + Tag(), u"[1001]buyer_a:有货吗" + Tag()));
 }
 
+TEST_F(DeliveryScenario, MidnightDoesNotMakeHandledMessagesNewAgain) {
+  // After midnight the history puts yesterday's date before the time of these lines.
+  time.WaitMs((11 * 3600 + 59 * 60 + 20) * 1000);  // 23:59:20
+  On(23, 59, 40, [this] { world.BuyerWrites(u"buyer_a", u"晚上好"); });
+  On(23, 59, 50, [this] { world.PhoneAnswers(u"1001 在的"); });
+  time.At(LocalTime{2024, 5, 21, 0, 1, 0}, [this] { host.running = false; });
+  host.running = true;
+  startsend(seams);
+  EXPECT_THAT(PhoneTextsAfterTest(), ElementsAre(u"[1001]buyer_a:晚上好" + Tag()));
+  EXPECT_THAT(world.SellerTexts(u"buyer_a"), ElementsAre(u"在的"));
+}
+
 // --- Texts for the phone wait, in order, while the relay conversation cannot take them. ---
 
 struct RelayGoneCase {

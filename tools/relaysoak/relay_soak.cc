@@ -48,7 +48,10 @@ class Host : public RelayHost {
  public:
   bool Running() const override { return running; }
   void GoHome() override { running = false; }
-  void ShowMessage(TextView) override { ++boxes; }
+  void ShowMessage(TextView text) override {
+    ++boxes;
+    if (getenv("SOAK_DEBUG")) fprintf(stderr, "box: %s\n", ToUtf8(text).c_str());
+  }
   bool StartProgram(TextView) override { return true; }
   bool running = false;
   int boxes = 0;

@@ -1,5 +1,7 @@
 #include "soak_ledger.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace ssz::soak {
@@ -40,7 +42,10 @@ void SoakLedger::Forwarded(uint64_t serial, const std::optional<Text>& conversat
     ++counts.duplicated;
     return;
   }
-  if (++it->second.arrivals > 1) ++counts.duplicated;
+  if (++it->second.arrivals > 1) {
+    ++counts.duplicated;
+    if (getenv("SOAK_DEBUG")) fprintf(stderr, "duplicate #%llu of %s\n", (unsigned long long)serial, ToUtf8(it->second.conversation).c_str());
+  }
   if (conversation && it->second.conversation != *conversation) ++counts.misrouted;
 }
 
