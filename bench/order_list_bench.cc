@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../tests/support/fake_market.h"
+#include "bench_timing.h"
 #include "chatworld/virtual_time.h"
 #include "pricetool/cycle_view.h"
 #include "pricetool/order_cycle.h"
@@ -51,23 +52,6 @@ void BM_SplitLines500(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitLines500)->Unit(benchmark::kMicrosecond);
 
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-template <typename Work>
-double BestSecondsPerCall(int batches, int calls, Work work) {
-  double best = 1e9;
-  for (int b = 0; b < batches; ++b) {
-    const double start = ThreadSeconds();
-    for (int i = 0; i < calls; ++i) work();
-    best = std::min(best, (ThreadSeconds() - start) / calls);
-  }
-  return best;
-}
-
 class FreeSettings : public SettingsFile {
  public:
   Text Read(TextView key) override {
@@ -90,10 +74,9 @@ class NoView : public CycleView {
 void PrintFigures() {
   const Text& text = ListText();
   const size_t orders = CutOrderList(text).size();
-  const double cut = BestSecondsPerCall(
-      20, 20, [&] { benchmark::DoNotOptimize(OrderSummaryText(CutOrderList(text))); });
-  const double split =
-      BestSecondsPerCall(20, 20, [&] { benchmark::DoNotOptimize(SplitLines(text)); });
+  const auto [cut, split] = BestSecondsPerCall(
+      20, 20, [&] { benchmark::DoNotOptimize(OrderSummaryText(CutOrderList(text))); },
+      [&] { benchmark::DoNotOptimize(SplitLines(text)); });
   std::printf(
       "cutting %zu orders (%zu KiB) = %.1f us, bare split = %.1f us, ratio = %.2f (target <= 3)\n",
       orders, text.size() * 2 / 1024, cut * 1e6, split * 1e6, cut / split);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Processor time of 改价.exe under Wine and of its Chromium, over wall time, while the order
 # cycle waits between passes on the marketplace simulator's list: first with the window shown
-# (the page's picture arriving), then hidden to the tray (no picture). Also the assistant's
-# memory at the end of each phase.
+# (the page's picture arriving), then hidden to the tray (no picture). Then the assistant's
+# memory over an hour of passes, hidden (SSZ_PRICETOOL_MEMORY_SECONDS shortens it): sampled
+# every pass, it should stay flat.
 #   pricetool_cpu_bench.sh BUILD_WIN_DIR [SECONDS]
 set -euo pipefail
 WIN=$(cd "$1" && pwd)
@@ -75,3 +76,15 @@ xdotool click 1
 sleep 2
 xdotool search --onlyvisible --name "^$TITLE\$" >/dev/null 2>&1 && { echo "the window did not hide" >&2; exit 1; }
 measure "hidden to the tray, the cycle waiting"
+
+# Memory over many passes: a pass (list load, cut, twenty looks 3 s apart) takes about 65 s.
+MEMORY_SECONDS=${SSZ_PRICETOOL_MEMORY_SECONDS:-3600}
+first=$(rss_kb "$APP") peak=$first last=$first start=$(date +%s)
+while (($(date +%s) - start < MEMORY_SECONDS)); do
+  sleep 65
+  last=$(rss_kb "$APP")
+  ((last > peak)) && peak=$last
+done
+awk -v f="$first" -v p="$peak" -v l="$last" -v s="$MEMORY_SECONDS" 'BEGIN {
+  printf "改价 resident over %d s of passes (hidden): first %d KB, highest %d KB, last %d KB (%+.1f%%)\n",
+         s, f, p, l, 100 * (l - f) / f }'

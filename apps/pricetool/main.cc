@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/win32/program_folder.h"
 #include "pricetool/browser_choice.h"
 #include "pricetool/form1_layout.h"
 #include "pricetool/order_cycle.h"
@@ -17,22 +18,6 @@
 #include "settings/setup_ini.h"
 
 namespace {
-
-// The folder of the running executable, without a trailing backslash.
-std::wstring ProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return L".";
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? L"." : path.substr(0, slash);
-}
 
 // OLE for this thread (the WebBrowser control is activated in place); undone on the way out.
 class OleInit {
@@ -63,7 +48,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   // Twips become real pixels at the screen's own resolution.
   SetProcessDPIAware();
   OleInit ole;
-  const std::wstring folder = ProgramFolder();
+  const std::wstring folder = ssz::ProgramFolder();
   auto ini = ssz::OpenSetupIni(ssz::Text(folder.begin(), folder.end()));
 
   const ssz::PixelRect area = ssz::PixelsOfTwips(ssz::form1::kWebBrowser1, ScreenDpi());

@@ -89,7 +89,9 @@ printf 'seller 好运小店\n' >"$WORK/e2e.scene"
 wine "$WIN/tools/chatsim/chatsim.exe" --scene "Z:$WORK/e2e.scene" --commands "Z:$WORK/commands.txt" \
   --phone-log "Z:$WORK/phone.log" --beside-relayhost >/dev/null 2>&1 &
 PIDS+=("$!")
-sleep 3
+# relayhost /start needs the relay conversation: start it once the simulator shows it.
+relay_shown() { xdotool search --name '^接线专员 - ' >/dev/null 2>&1; }
+wait_for 60 relay_shown || fail "the simulator's relay conversation did not appear"
 (cd "$WORK/app" && exec wine relayhost.exe /start) >/dev/null 2>&1 &
 PIDS+=("$!")
 wait_for 90 phone_got '亲，欢迎您使用《随身掌柜》' || fail "relayhost's test message did not reach the phone"
@@ -109,7 +111,10 @@ page_shows_login() {
   [ "$(import -window root -crop "$(px 11655)x$(px 3000)+$CX+$BROWSER_TOP" -format '%k' info: 2>/dev/null)" -gt 2 ]
 }
 wait_for 60 page_shows_login || fail "the login page is not shown in the window"
-sleep 1
+# The page has settled once two pictures of it taken a moment apart are the same.
+page_picture() { import -window root -crop "$(px 11655)x$(px 3000)+$CX+$BROWSER_TOP" -format '%#' info: 2>/dev/null; }
+page_settled() { local a; a=$(page_picture); sleep 0.5; [ "$a" = "$(page_picture)" ]; }
+wait_for 30 page_settled || fail "the login page kept changing"
 [ -n "$SHOTS" ] && import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$SHOTS/form1_login.png"
 
 # The login, typed into the page inside the window: a click on the page, Tab to the account.
