@@ -73,7 +73,10 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"
 xdotool mousemove "$((X + $(px $((10200 + 667)))))" "$((Y + HEIGHT - $(px 7485) + $(px $((120 + 187)))))"
 sleep 0.2
 xdotool click 1
-sleep 2
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name "^$TITLE\$" >/dev/null 2>&1 || break
+  sleep 0.2
+done
 xdotool search --onlyvisible --name "^$TITLE\$" >/dev/null 2>&1 && { echo "the window did not hide" >&2; exit 1; }
 measure "hidden to the tray, the cycle waiting"
 
