@@ -31,12 +31,29 @@ std::optional<int> WindowTable::Lookup(WindowHandle window, const LocalTime& now
       oldest = r;
     if (!t) break;  // no time at all is as old as it gets
   }
-  if (oldest) Claim(*oldest, window, now);
+  if (!oldest) return std::nullopt;
+  const auto& since = rows_[*oldest].time;
+  const bool held = since && MinuteNumber(now) - MinuteNumber(*since) < kHoldMinutes;
+  if (held && !WaitedTooLong(window, now)) return std::nullopt;
+  Claim(*oldest, window, now);
   return oldest;
+}
+
+bool WindowTable::WaitedTooLong(WindowHandle window, const LocalTime& now) {
+  const int64_t minute = MinuteNumber(now);
+  // Waits that ended (the conversation got a row or went) are forgotten after a while.
+  std::erase_if(waiting_, [&](const auto& w) {
+    return w.first != window && minute - w.second > 2 * kLongestWaitMinutes;
+  });
+  for (const auto& [w, since] : waiting_)
+    if (w == window) return minute - since >= kLongestWaitMinutes;
+  waiting_.emplace_back(window, minute);
+  return false;
 }
 
 void WindowTable::Claim(int row, WindowHandle window, const LocalTime& now) {
   rows_[row] = Row{window, now, false};
+  std::erase_if(waiting_, [&](const auto& w) { return w.first == window; });
 }
 
 WindowHandle WindowTable::WindowOf(int row) const {

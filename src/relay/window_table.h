@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "base/clock.h"
 #include "base/text.h"
@@ -26,7 +28,14 @@ class WindowTable {
   // holds `window`, looking from row 0 upwards. When every row holds another window, the
   // row of a conversation that no longer exists is taken over (the one idle longest), so
   // that numbers keep naming open conversations; nullopt when all 101 are open.
+  // A gone conversation's row is held for kHoldMinutes after its last activity, since the
+  // phone may still answer the number it read then and that answer must not reach a
+  // newcomer; but a newcomer waits for a held row at most kLongestWaitMinutes (when all 101
+  // were busy in the last minutes), so that its message reaches the phone soon and is not
+  // lost to a seller who closes the unanswered conversation meanwhile.
   std::optional<int> Lookup(WindowHandle window, const LocalTime& now, const Exists& exists);
+  static constexpr int kHoldMinutes = 10;
+  static constexpr int kLongestWaitMinutes = 1;
 
   // The window that owns `row`; 0 for a free row or a row outside 0..100.
   WindowHandle WindowOf(int row) const;
@@ -49,8 +58,12 @@ class WindowTable {
     bool marked = false;
   };
   void Claim(int row, WindowHandle window, const LocalTime& now);
+  // Whether `window` has waited for a row long enough to take a held one; notes its wait.
+  bool WaitedTooLong(WindowHandle window, const LocalTime& now);
 
   std::array<Row, kRows> rows_{};
+  // Conversations refused a row while the table was full, and since when (minute number).
+  std::vector<std::pair<WindowHandle, int64_t>> waiting_;
 };
 
 }  // namespace ssz

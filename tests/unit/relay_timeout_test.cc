@@ -55,7 +55,7 @@ TEST_F(TimeoutScenario, WithClosingTheConversationIsToldClosedAndItsNumberFreed)
   editors().closeOnTimeout = true;
   On(12, 0, 30, [this] { world.BuyerWrites(u"buyer_a", u"有货吗"); });
   On(12, 15, 0, [this] { world.BuyerWrites(u"buyer_c", u"你好"); });
-  ForwardUntil(12, 16, 0);
+  ForwardUntil(12, 40, 0);
 
   EXPECT_THAT(world.TextsBy(u"buyer_a", world.seller()), ElementsAre(kAway));
   EXPECT_EQ(world.WindowOf(u"buyer_a"), 0u);
@@ -117,7 +117,10 @@ TEST_F(RelayScenario, FullTableGivesANumberOnlyWhenARowIsReallyFree) {
   PhoneAnswersTo(u"[1006]buyer_x:", u"1006 yes");
   On(12, 0, 30, [this, &open] { world.Close(open[5]); });  // the seller closes number 1006
   On(12, 0, 40, [this] { world.PhoneAnswers(u"1102 nobody"); });
-  ForwardUntil(12, 1, 0);
+  // The phone may still answer 1006 for buyer_5 for a while: the row is held, and buyer_x's
+  // message waits (a minute at most when no other row is free).
+  On(12, 0, 55, [this] { EXPECT_THAT(PhoneTextsAfterTest(), IsEmpty()); });
+  ForwardUntil(12, 2, 0);
 
   // While all 101 were open, buyer_x was not forwarded under somebody else's number; then
   // he took the row of the closed conversation, and the answer reached him alone.

@@ -45,8 +45,37 @@ TEST(WindowTable, FullTableTakesOverTheLongestIdleRowOfAClosedConversation) {
   EXPECT_EQ(table.Lookup(0x999, kNoon, all), std::nullopt);
   // Rows 3 (12:03) and 70 (12:10) are closed: row 70 idles since 12:10, row 3 since 12:03.
   auto closed = [](WindowHandle w) { return w != 0x103 && w != 0x100 + 70; };
-  EXPECT_EQ(table.Lookup(0x999, kNoon, closed), 3);
+  const LocalTime later{2024, 5, 20, 12, 30, 0};
+  EXPECT_EQ(table.Lookup(0x999, later, closed), 3);
   EXPECT_EQ(table.WindowOf(3), 0x999u);
+}
+
+TEST(WindowTable, FullTableHoldsAClosedConversationsRowWhileThePhoneMayStillAnswerIt) {
+  WindowTable table;
+  auto all = [](WindowHandle) { return true; };
+  for (int r = 0; r < WindowTable::kRows; ++r) table.Lookup(0x100 + r, kNoon, all);
+  table.Stamp(5, LocalTime{2024, 5, 20, 12, 10, 0});  // a forward at 12:10
+  auto fiveClosed = [](WindowHandle w) { return w != 0x105; };
+  // Nine minutes after its last forward the number may still be answered...
+  EXPECT_EQ(table.Lookup(0x998, LocalTime{2024, 5, 20, 12, 17, 0}, fiveClosed), std::nullopt);
+  EXPECT_EQ(table.Lookup(0x999, LocalTime{2024, 5, 20, 12, 19, 59}, fiveClosed), std::nullopt);
+  EXPECT_EQ(table.WindowOf(5), 0x105u);
+  // ...ten minutes after, the row is free for whoever asks first.
+  EXPECT_EQ(table.Lookup(0x999, LocalTime{2024, 5, 20, 12, 20, 0}, fiveClosed), 5);
+  EXPECT_EQ(table.Lookup(0x998, LocalTime{2024, 5, 20, 12, 20, 0}, fiveClosed), std::nullopt);
+}
+
+TEST(WindowTable, ANewcomerWaitsForAHeldRowAtMostAMinute) {
+  WindowTable table;
+  auto all = [](WindowHandle) { return true; };
+  for (int r = 0; r < WindowTable::kRows; ++r) table.Lookup(0x100 + r, kNoon, all);
+  auto fiveClosed = [](WindowHandle w) { return w != 0x105; };
+  const LocalTime t1{2024, 5, 20, 12, 1, 0}, t1End{2024, 5, 20, 12, 1, 59},
+      t2{2024, 5, 20, 12, 2, 0};
+  EXPECT_EQ(table.Lookup(0x999, t1, fiveClosed), std::nullopt);  // waits from 12:01
+  EXPECT_EQ(table.Lookup(0x999, t1End, fiveClosed), std::nullopt);
+  EXPECT_EQ(table.Lookup(0x999, t2, fiveClosed), 5);  // a minute: takes the held row
+  EXPECT_EQ(table.Lookup(0x999, t2, fiveClosed), 5);
 }
 
 TEST(WindowTable, StampEndsTheMark) {
