@@ -108,8 +108,8 @@ void HandleOperatorCommands(RelayContext& ctx) {
     }
     state.journal->Record(entry, ctx.Now());
     // A text with a route marker is one of the relay's own texts coming back: no command.
-    TextView command = MessageText(entry);
-    if (Contains(command, u"->A")) command = {};
+    Text command = MessageText(entry);
+    if (Contains(command, u"->A")) command.clear();
     CarryOut(ctx, command);
     state.seenLines.Add(entry, ctx.Now());
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "chatclient/transcript_scan.h"
+
 namespace ssz {
 
 namespace {
@@ -26,7 +28,7 @@ int HeaderSecond(TextView tail, size_t close) {
 Text AsShownInHistory(TextView text) {
   Text out;
   for (char16_t c : text)
-    if (c != u'\r' && c != u'\n') out += c;
+    if (c != u'\r' && c != u'\n') out += c == u'|' ? kBarInMessage : c;
   return out;
 }
 

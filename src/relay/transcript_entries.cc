@@ -1,5 +1,8 @@
 #include "relay/transcript_entries.h"
 
+#include <algorithm>
+
+#include "chatclient/transcript_scan.h"
 #include "relay/relay_texts.h"
 
 namespace ssz {
@@ -16,10 +19,11 @@ std::vector<TextView> TranscriptEntries(TextView tail) {
   return entries;
 }
 
-TextView MessageText(TextView entry) {
+Text MessageText(TextView entry) {
   const size_t at = entry.find(u"):");
-  if (at != TextView::npos) return entry.substr(at + 2);
-  return entry.empty() ? entry : entry.substr(1);
+  Text text(at != TextView::npos ? entry.substr(at + 2) : entry.substr(entry.empty() ? 0 : 1));
+  std::replace(text.begin(), text.end(), kBarInMessage, u'|');
+  return text;
 }
 
 bool IsBuyerEntry(TextView entry, TextView buyerName, TextView sellerAccount) {

@@ -12,8 +12,8 @@ namespace ssz {
 std::vector<TextView> TranscriptEntries(TextView tail);
 
 // MessageText: the text after the entry's first "):"; an entry without "):" gives the entry
-// without its first character.
-TextView MessageText(TextView entry);
+// without its first character. A "|" of the message comes back as "|".
+Text MessageText(TextView entry);
 
 // Whether the entry is a message of the buyer of a conversation: the name in its header key
 // contains `buyerName` and is not the seller's account (whose lines the conversation holds

@@ -281,5 +281,13 @@ TEST_F(DeliveryScenario, AnEqualEarlierLineDoesNotStandInForAReply) {
   EXPECT_EQ(Count(world.PhoneTexts(), u"回复未送达[1001]：好的" + Tag()), 1u);
 }
 
+TEST_F(DeliveryScenario, ABarInsideAMessageKeepsTheMessageWhole) {
+  On(12, 0, 10, [this] { world.BuyerWrites(u"buyer_a", u"尺码 S|M|L 哪个合适"); });
+  PhoneAnswersTo(u"[1001]buyer_a:", u"1001 选 M|L 都行");
+  ForwardUntil(12, 3, 0);
+  EXPECT_THAT(PhoneTextsAfterTest(), ElementsAre(u"[1001]buyer_a:尺码 S|M|L 哪个合适" + Tag()));
+  EXPECT_THAT(world.SellerTexts(u"buyer_a"), ElementsAre(u"选 M|L 都行"));  // and shown there
+}
+
 }  // namespace
 }  // namespace ssz

@@ -132,9 +132,9 @@ TEST(TranscriptScan, Cases) {
        u"|buyer_a(102210):onetwothree"},
       {"blanks at line ends stay", History({u"buyer_a (10:22:10):", u"  hi ", u" there  "}),
        u"|buyer_a(102210):  hi  there  "},
-      {"a | inside a message stays", History({u"buyer_a (10:22:10):", u"a|b"}),
-       u"|buyer_a(102210):a|b"},
-      {"a | in the lead keeps it", History({u"buyer_a (10:00:00):", u"x|y"}), u"x|y"},
+      {"a | inside a message does not split it", History({u"buyer_a (10:22:10):", u"a|b"}),
+       u"|buyer_a(102210):a\uFDD0b"},
+      {"a | in the lead makes no entry", History({u"buyer_a (10:00:00):", u"x|y"}), u"|"},
       {"an old newest header gives |", History({u"buyer_a (10:00:00):", u"hi"}), u"|"},
       {"LF alone does not split lines", Text(u"buyer_a (10:22:10):\nhi"), u"|buyer_a(102210)\nhi:"},
       {"a trailing CR LF adds an empty line", History({u"buyer_a (10:22:10):", u"hi", u""}),
@@ -189,7 +189,7 @@ Text PlainScan(TextView history, TextView stop, const LocalTime& now) {
       entry += u":";
       accumulator.insert(0, entry);
     } else if (!line.empty()) {
-      accumulator.insert(0, line);
+      accumulator.insert(0, ReplaceAll(line, u"|", Text(1, kBarInMessage)));
     }
   }
   return accumulator.find(u'|') == Text::npos ? u"|" : accumulator;

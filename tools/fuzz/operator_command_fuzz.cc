@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (ssz::TextView entry : ssz::TranscriptEntries(tail)) {
     (void)ssz::IsRelayAccountEntry(entry);
     (void)ssz::IsBuyerEntry(entry, buyer, u"seller_b");
-    const ssz::TextView command = ssz::MessageText(entry);
+    const ssz::Text command = ssz::MessageText(entry);
     const size_t blank = command.find(u' ');
     const auto row = ssz::RowOfNumberWord(command.substr(0, blank));
     if (row && *row >= 0 && *row < ssz::WindowTable::kRows) (void)ssz::WindowId(*row, true);
