@@ -10,7 +10,6 @@
 set -euo pipefail
 WIN=$(cd "$1" && pwd)
 SHOTS=${2:-}
-DPI=${SSZ_DPI:-96}
 TITLE='改价窗口－随身掌柜专用'
 MARKETSIM=${SSZ_MARKETSIM:-$WIN/../native/tools/marketsim/marketsim}
 CHROMIUM=/usr/bin/chromium
@@ -21,11 +20,10 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 
 export WINEPREFIX=$WIN/wineprefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
+# shellcheck source=e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
+on_cleanup() {
   [ -n "${PORT:-}" ] && curl -s -d '' "http://127.0.0.1:$PORT/control/quit" >/dev/null 2>&1
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
   # The assistant's browser, should the assistant have been ended before it could close it:
   # its profile's lock names its process ("host-PID").
   local lock
@@ -34,28 +32,11 @@ cleanup() {
     # It writes its profile on the way out.
     for _ in $(seq 50); do kill -0 "${lock##*-}" 2>/dev/null || break; sleep 0.1; done
   fi
-  rm -rf "$WORK" || true
+  return 0
 }
-trap cleanup EXIT
-
-fail() {
-  local picture=${SHOTS:-$WIN/Testing}/pricetool_e2e_failure.png
-  echo "FAIL: $*" >&2
-  mkdir -p "$(dirname "$picture")" && import -window root "$picture" 2>/dev/null &&
-    echo "the screen at the failure: $picture" >&2
+on_failure() {
   echo "--- phone received:" >&2
   cat "$WORK/phone.log" >&2 2>/dev/null || true
-  exit 1
-}
-px() { echo $(((($1) * DPI + 720) / 1440)); }
-wait_for() {
-  local seconds=$1; shift
-  local until=$((SECONDS + seconds))
-  while ((SECONDS < until)); do
-    if "$@"; then return 0; fi
-    sleep 0.3
-  done
-  return 1
 }
 visible() { xdotool search --onlyvisible --name "^$TITLE\$" >/dev/null 2>&1; }
 gone() { ! xdotool search --name "^$TITLE\$" >/dev/null 2>&1; }
@@ -154,6 +135,30 @@ MARK=$(phone_lines)
 phone '改价 1002 +5'
 wait_for 120 phone_got_after "$MARK" '改价失败，将重新发送改价后订单情况。请稍等。。。。' || fail "no failure text after an error page"
 wait_for 120 phone_got_after "$MARK" '订单号+总价【1002】【268.00】' || fail "no order list after the failure"
+
+# "隐藏到托盘" hides the window behind a tray icon (the cycle goes on); a left click on that
+# icon, the tray's second (relayhost's came first; icons are as wide as the tray is high),
+# brings it back. Wine shows its own tray
+# window when the desktop has none (relayhost's icon has opened it); without any tray the
+# step is reported as skipped, as hiding would leave no way back.
+TRAY=$({ xdotool search --name '^Wine System Tray$' 2>/dev/null || true; } | head -1)
+if [ -n "$TRAY" ]; then
+  hidden() { ! visible; }
+  xdotool mousemove "$((CX + $(px $((10200 + 667)))))" "$((CY + $(px $((120 + 187)))))"
+  sleep 0.2
+  xdotool click 1
+  wait_for 20 hidden || fail "隐藏到托盘 did not hide the window"
+  MARK=$(phone_lines)
+  phone '改价改价'
+  wait_for 120 phone_got_after "$MARK" "	订单号+总价【1001】" || fail "the cycle stopped while hidden"
+  eval "$(xdotool getwindowgeometry --shell "$TRAY" | sed 's/^/TRAY_/')"
+  xdotool mousemove "$((TRAY_X + TRAY_HEIGHT * 3 / 2))" "$((TRAY_Y + TRAY_HEIGHT / 2))"
+  sleep 0.2
+  xdotool click 1
+  wait_for 20 visible || fail "a click on the tray icon did not bring the window back"
+else
+  echo "SKIPPED (one step): no tray on this desktop, so 隐藏到托盘 was not tried"
+fi
 
 # Closing the window: the warning, then the keys are written empty and the program ends.
 # A text waits in tbmsg (while tborder is empty neither program touches it).

@@ -1,47 +1,14 @@
 # Shared steps of the end-to-end scripts that use relayhost.exe as a person would: the
-# window's place, pixels of the screen, clicks and waits. Source it after setting WIN (the
-# Windows build folder) and SHOTS (a folder for pictures, or empty).
-DPI=${SSZ_DPI:-96}  # the screen resolution of the prefix (Wine: 96, 15 twips per pixel)
+# window's place, pixels of the screen, clicks. Source it after setting WIN (the Windows
+# build folder) and SHOTS (a folder for pictures, or empty).
+# shellcheck source=e2e_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 TITLE='随身掌柜 - 4.4'
-
-px() { echo $(( ($1 * DPI + 720) / 1440 )); }
-
-# A unique work folder, removed at the end with every process the script started.
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/ssz_e2e.XXXXXX")
-PIDS=()
-cleanup() {
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# A failure leaves a picture of the screen: in SHOTS, else in the build folder's Testing/.
-fail() {
-  local picture=${SHOTS:-$WIN/Testing}/$(basename "$0" .sh)_failure.png
-  echo "FAIL: $*" >&2
-  mkdir -p "$(dirname "$picture")" && import -window root "$picture" 2>/dev/null &&
-    echo "the screen at the failure: $picture" >&2
-  exit 1
-}
-
-# A command that fails outside a test of its result fails the script with a word and a picture.
-set -E
-trap 'fail "stopped at line $LINENO: $BASH_COMMAND"' ERR
 
 # Pixel (in window pixels) -> "R G B" of the screen.
 pixel() {
   { import -window root -crop "1x1+$((WX + $1))+$((WY + $2))" -depth 8 txt:- 2>/dev/null || true; } |
     sed -n 2p | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/'
-}
-# Polls `test_fn args` until it holds, at most $1 seconds.
-wait_for() {
-  local seconds=$1; shift
-  local until=$((SECONDS + seconds))
-  while ((SECONDS < until)); do
-    if "$@"; then return 0; fi
-    sleep 0.2
-  done
-  return 1
 }
 shot() { [ -n "$SHOTS" ] && import -window root -crop "${WW}x${WH}+${WX}+${WY}" "$SHOTS/$1.png"; return 0; }
 point_twips() { xdotool mousemove "$((WX + $(px "$1")))" "$((WY + $(px "$2")))"; }

@@ -1,7 +1,9 @@
-// Build-time generator of the files that ship beside relayhost.exe: the program icon
-// (relayhost.ico, from the same drawing code as the window) and the four sounds (as WAV
-// tones, which the build encodes to MP3), plus PNG-ready previews of the skin for people.
+// Build-time generator of the files that ship beside relayhost.exe: the program icons
+// (relayhost.ico, and 改价's with the menu's price tag, from the same drawing code as the
+// window) and the four sounds (as WAV tones, which the build encodes to MP3), plus
+// PNG-ready previews of the skin for people.
 //   skingen icon FILE.ico
+//   skingen price-icon FILE.ico
 //   skingen sound NAME FILE.wav      (NAME: start, unlock, Move, goodbye)
 //   skingen preview FOLDER DPI       (PAM pictures of the skin, for a look)
 #include <cmath>
@@ -12,11 +14,19 @@
 #include <vector>
 
 #include "ui/bgwin_layout.h"
+#include "ui/menu.h"
 #include "ui/skin/skin_art.h"
 
 namespace {
 
 using ssz::skin::Canvas;
+
+// The menu entry "改 价", whose icon 改价.exe carries.
+int PriceToolEntry() {
+  for (const ssz::MenuEntry& entry : ssz::MenuEntries())
+    if (entry.action == ssz::MenuAction::kPriceTool) return entry.index;
+  return 0;
+}
 
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(v & 0xff);
@@ -60,10 +70,13 @@ std::vector<uint8_t> IconImage(const Canvas& c) {
   return out;
 }
 
-int WriteIcon(const std::string& path) {
+// relayhost's program icon, or 改价's: the price tag tile of the menu entry that starts it.
+int WriteIcon(const std::string& path, bool priceTool) {
   const int sizes[] = {16, 24, 32, 48, 64, 128};
   std::vector<std::vector<uint8_t>> images;
-  for (int s : sizes) images.push_back(IconImage(ssz::skin::PaintProgramIcon(s)));
+  for (int s : sizes)
+    images.push_back(IconImage(priceTool ? ssz::skin::PaintMenuIcon(PriceToolEntry(), s)
+                                         : ssz::skin::PaintProgramIcon(s)));
   std::vector<uint8_t> out;
   Put16(out, 0);
   Put16(out, 1);
@@ -164,10 +177,12 @@ int WritePreview(const std::string& folder, int dpi) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "icon") == 0) return WriteIcon(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "icon") == 0) return WriteIcon(argv[2], false);
+  if (argc == 3 && std::strcmp(argv[1], "price-icon") == 0) return WriteIcon(argv[2], true);
   if (argc == 4 && std::strcmp(argv[1], "sound") == 0) return WriteSound(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "preview") == 0)
     return WritePreview(argv[2], std::atoi(argv[3]));
-  std::fprintf(stderr, "usage: skingen icon FILE | sound NAME FILE | preview FOLDER DPI\n");
+  std::fprintf(stderr,
+               "usage: skingen icon FILE | price-icon FILE | sound NAME FILE | preview FOLDER DPI\n");
   return 2;
 }

@@ -1,0 +1,43 @@
+# What every end-to-end script under Wine needs: twips to pixels, a work folder removed at
+# the end with every process started, a failure with a picture of the screen, waits that
+# poll for what can be observed. Source it after setting WIN (the Windows build folder) and
+# SHOTS (a folder for pictures, or empty). A script may define on_cleanup and on_failure
+# for steps of its own.
+DPI=${SSZ_DPI:-96}  # the screen resolution of the prefix (Wine: 96, 15 twips per pixel)
+
+px() { echo $(( ($1 * DPI + 720) / 1440 )); }
+
+# A unique work folder, removed at the end with every process the script started.
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/ssz_e2e.XXXXXX")
+PIDS=()
+cleanup() {
+  declare -F on_cleanup >/dev/null && on_cleanup
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$WORK" || true
+}
+trap cleanup EXIT
+
+# A failure leaves a picture of the screen: in SHOTS, else in the build folder's Testing/.
+fail() {
+  local picture=${SHOTS:-$WIN/Testing}/$(basename "$0" .sh)_failure.png
+  echo "FAIL: $*" >&2
+  mkdir -p "$(dirname "$picture")" && import -window root "$picture" 2>/dev/null &&
+    echo "the screen at the failure: $picture" >&2
+  declare -F on_failure >/dev/null && on_failure
+  exit 1
+}
+
+# A command that fails outside a test of its result fails the script with a word and a picture.
+set -E
+trap 'fail "stopped at line $LINENO: $BASH_COMMAND"' ERR
+
+# Polls `test_fn args` until it holds, at most $1 seconds.
+wait_for() {
+  local seconds=$1; shift
+  local until=$((SECONDS + seconds))
+  while ((SECONDS < until)); do
+    if "$@"; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
