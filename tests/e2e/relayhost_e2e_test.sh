@@ -11,55 +11,10 @@
 set -euo pipefail
 WIN=$(cd "$1" && pwd)
 SHOTS=${2:-}
-DPI=${SSZ_DPI:-96}  # the screen resolution of the prefix (Wine: 96, 15 twips per pixel)
-TITLE='随身掌柜 - 4.4'
-
 export WINEPREFIX=$WIN/wineprefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# A failure leaves a picture of the screen: in SHOTS, else in the build folder's Testing/.
-fail() {
-  local picture=${SHOTS:-$WIN/Testing}/relayhost_e2e_failure.png
-  echo "FAIL: $*" >&2
-  mkdir -p "$(dirname "$picture")" && import -window root "$picture" 2>/dev/null &&
-    echo "the screen at the failure: $picture" >&2
-  exit 1
-}
-px() { echo $(( ($1 * DPI + 720) / 1440 )); }
-
-# Pixel (in window pixels) -> "R G B" of the screen.
-pixel() {
-  import -window root -crop "1x1+$((WX + $1))+$((WY + $2))" -depth 8 txt:- 2>/dev/null |
-    sed -n 2p | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/'
-}
-# Waits until `test_fn` holds, at most $1 seconds.
-wait_for() {
-  local seconds=$1; shift
-  local until=$((SECONDS + seconds))
-  while ((SECONDS < until)); do
-    if "$@"; then return 0; fi
-    sleep 0.3
-  done
-  return 1
-}
-shot() { [ -n "$SHOTS" ] && import -window root -crop "${WW}x${WH}+${WX}+${WY}" "$SHOTS/$1.png"; return 0; }
-click_twips() {  # a click at window twips x y
-  xdotool mousemove "$((WX + $(px "$1")))" "$((WY + $(px "$2")))"
-  sleep 0.2
-  xdotool click 1
-}
-
-# What a person sees at a few telling spots (twips in the window).
-greenish_at() { read -r r g b <<<"$(pixel "$(px "$1")" "$(px "$2")")"; ((g > r + 40 && g > b)); }
-reddish_at() { read -r r g b <<<"$(pixel "$(px "$1")" "$(px "$2")")"; ((r > 170 && g < 130)); }
-light_at() { read -r r g b <<<"$(pixel "$(px "$1")" "$(px "$2")")"; ((r > 200 && g > 200 && b > 200)); }
+# shellcheck source=relayhost_e2e_lib.sh
+source "$(dirname "$0")/relayhost_e2e_lib.sh"
 
 # The menu's "开 始" icon (page at 240,1320; icon zone 240,4080, 495 square), the running
 # page's "停止转发" button, the lock picture's centre.
@@ -67,11 +22,7 @@ START_X=$((240 + 240 + 247)); START_Y=$((1320 + 4080 + 247))
 STOP_X=$((250 + 1140)); STOP_Y=$((1320 + 4687))
 CLOSE_X=$((240 + 2640 + 307)); CLOSE_Y=$((1320 + 360 + 307))
 LOCK_Y=$((1320 + 4200 + 247))
-menu_shown() { greenish_at $((250 + 240 + 90)) $((1320 + 4080 + 75)); }  # the tile, not its glyph
 running_shown() { reddish_at $((250 + 700)) "$STOP_Y"; }  # the button, not its text
-windows_named() { xdotool search --name "^$TITLE\$" 2>/dev/null | wc -l; }
-two_windows() { (($(windows_named) >= 2)); }
-one_window() { (($(windows_named) == 1)); }
 
 cp "$WIN/package/随身掌柜/relayhost.exe" "$WORK/"
 printf '[option]\r\nQQ=12345\r\nQQnick=shop\r\n' >"$WORK/setup.ini"
@@ -80,10 +31,7 @@ cd "$WORK"
 wine relayhost.exe &
 HOST=$!
 PIDS+=("$HOST")
-wait_for 60 one_window || fail "the window did not appear"
-WID=$(xdotool search --name "^$TITLE\$" | head -1)
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-WX=$X WY=$Y WW=$WIDTH WH=$HEIGHT
+find_window
 ((WW == $(px 3855) && WH == $(px 7530))) || fail "window is ${WW}x${WH}"
 
 # The lock page: its lock picture stands at Left 240 of the page.
@@ -114,27 +62,9 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"
 ((X >= WX + 40 && X <= WX + 90 && Y >= WY + 15 && Y <= WY + 30)) || fail "dragging the skin moved the window to $X,$Y from $WX,$WY"
 WX=$X WY=$Y
 
-# Slide the picture to the right, a few pixels at a time, past 2000 twips of the page. The
-# picture follows only while the pointer is over it: on a loaded machine it can fall behind
-# a fast pointer and spring back, and then, as a person would, the test slides once more,
-# slower.
-slide_open() {
-  local x
-  for ((x = 240 + 240 + 337; x <= 240 + 2200; x += 60)); do
-    xdotool mousemove "$((WX + $(px "$x")))" "$((WY + $(px "$LOCK_Y")))"
-    sleep "$1"
-  done
-}
-unlocked=0
-for pause in 0.03 0.08 0.15; do
-  slide_open "$pause"
-  if wait_for 10 menu_shown; then unlocked=1; break; fi
-  xdotool mousemove "$((WX + $(px 240)))" "$((WY + $(px "$LOCK_Y")))"  # back to the start
-  sleep 1
-done
-((unlocked)) || fail "the menu did not come after unlocking"
-xdotool mousemove "$((WX + WW + 40))" "$((WY + 40))"  # out of the way of the pictures
-sleep 0.5
+# Slide the picture open (it follows only while the pointer is over it; the slide is tried
+# again, slower, should it spring back on a loaded machine).
+unlock
 shot menu
 
 # Forwarding into a relay conversation: the test message reaches it with the route tag.
@@ -175,7 +105,8 @@ running_shown && fail "still on the running page"
 
 # Without a relay conversation the loop ends after its first pass with the missing-relay box.
 wine taskkill /f /im fake_chat_client.exe >/dev/null 2>&1 || true
-sleep 4  # the stopped loop ends at its next pass
+relay_gone() { ! relay_conversation; }
+wait_for 20 relay_gone || fail "the stand-in relay conversation did not close"
 click_twips "$START_X" "$START_Y"
 wait_for 20 two_windows || fail "no missing-relay box"
 sleep 0.5
@@ -202,10 +133,7 @@ PIDS+=("$!")
 wine relayhost.exe /start &
 HOST=$!
 PIDS+=("$HOST")
-wait_for 60 one_window || fail "the window did not appear with /start"
-WID=$(xdotool search --name "^$TITLE\$" | head -1)
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-WX=$X WY=$Y
+find_window
 second_test_message() { grep -q '亲，欢迎您使用《随身掌柜》.*->A12345+shop->B0+0' "$WORK/chat2.log" 2>/dev/null; }
 wait_for 40 second_test_message || fail "/start did not start forwarding"
 wait_for 10 running_shown || fail "/start did not show the running page"
