@@ -3,40 +3,36 @@
 # clock's tick every second with its colon blink, and the other timers), then forwarding
 # into a quiet relay conversation (the running animation and a relay pass every 3 s).
 #   relayhost_idle_bench.sh BUILD_WIN_DIR [SECONDS]
-# Prints the share of one processor used by the program's process and by the wineserver.
+# Prints the share of one processor used by the program's process and by its prefix's
+# wineserver.
 set -euo pipefail
 WIN=$(cd "$1" && pwd)
 MEASURE=${2:-30}
-DPI=96
-TITLE='随身掌柜 - 4.4'
+SHOTS=
 export WINEPREFIX=$WIN/wineprefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
-WORK=$(mktemp -d)
-CHAT=
-trap 'kill $HOST $CHAT 2>/dev/null || true; rm -rf "$WORK"' EXIT
-px() { echo $(( ($1 * DPI + 720) / 1440 )); }
+# shellcheck source=../tests/e2e/relayhost_e2e_lib.sh
+source "$(dirname "$0")/../tests/e2e/relayhost_e2e_lib.sh"
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# The wineserver of this prefix (others may run beside it): it works in a folder that Wine
+# names after the prefix's device and inode.
+prefix_server() {
+  local name p
+  name=server-$(stat -c '%D' "$WINEPREFIX")-$(printf '%x' "$(stat -c '%i' "$WINEPREFIX")")
+  for p in $(pgrep wineserver || true); do
+    [[ "$(readlink "/proc/$p/cwd" 2>/dev/null)" == */"$name" ]] && { echo "$p"; return 0; }
+  done
+  return 1
+}
 
 cp "$WIN/package/随身掌柜/relayhost.exe" "$WORK/"
 cd "$WORK"
 wine relayhost.exe &
 HOST=$!
-for _ in $(seq 100); do
-  WID=$(xdotool search --name "^$TITLE\$" 2>/dev/null | head -1 || true)
-  [ -n "$WID" ] && break
-  sleep 0.3
-done
-[ -n "$WID" ] || { echo "no window" >&2; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-sleep 6  # fade-in and the start pause
-LOCK_Y=$((1320 + 4200 + 247))
-for ((x = 240 + 240 + 337; x <= 240 + 2200; x += 60)); do
-  xdotool mousemove "$((X + $(px "$x")))" "$((Y + $(px "$LOCK_Y")))"
-  sleep 0.03
-done
-xdotool mousemove "$((X + WIDTH + 40))" 10
-sleep 3
-SERVER=$(pgrep -n wineserver)
+PIDS+=("$HOST")
+find_window
+unlock
+SERVER=$(prefix_server) || fail "no wineserver for $WINEPREFIX"
 hz=$(getconf CLK_TCK)
 measure() {
   local h0 s0 t0 h1 s1 t1
@@ -50,18 +46,19 @@ measure() {
 }
 measure "idle on the menu"
 
-# Forwarding: a relay conversation in a second process, QQ number set, "开 始".
-printf '[option]\r\nQQ=12345\r\nQQnick=shop\r\n' >"$WORK/setup.ini.new"
-if [ -f "$WIN/tests/fake_chat_client.exe" ]; then
-  wine "$WIN/tests/fake_chat_client.exe" --title '接线专员 - seller' &
-  CHAT=$!
-  sleep 3
-  # The running loop reads the QQ number from the window, loaded at start: restart with it.
-  kill "$HOST"; wait "$HOST" 2>/dev/null || true
-  mv "$WORK/setup.ini.new" "$WORK/setup.ini"
-  wine relayhost.exe /start &
-  HOST=$!
-  sleep 15  # start-up, fade-in, first passes
-  measure "forwarding (animation and relay passes)"
-fi
-xdotool search --name "^$TITLE\$" >/dev/null || { echo "the window went away" >&2; exit 1; }
+# Forwarding: a relay conversation in a second process, the QQ number set, relayhost started
+# again with /start (the running loop reads the number loaded at start).
+[ -f "$WIN/tests/fake_chat_client.exe" ] || { echo "skipped: forwarding (no stand-in chat client)"; exit 0; }
+wine "$WIN/tests/fake_chat_client.exe" --title '接线专员 - seller' --log "Z:$WORK/chat.log" &
+PIDS+=("$!")
+relay_conversation() { xdotool search --name '^接线专员 - seller$' >/dev/null 2>&1; }
+wait_for 60 relay_conversation || fail "the stand-in relay conversation did not appear"
+kill "$HOST"; wait "$HOST" 2>/dev/null || true
+printf '[option]\r\nQQ=12345\r\nQQnick=shop\r\n' >"$WORK/setup.ini"
+wine relayhost.exe /start &
+HOST=$!
+PIDS+=("$HOST")
+test_message_sent() { grep -q '亲，欢迎您使用《随身掌柜》' "$WORK/chat.log" 2>/dev/null; }
+wait_for 60 test_message_sent || fail "/start did not start forwarding"
+measure "forwarding (animation and relay passes)"
+one_window || fail "the window went away"
