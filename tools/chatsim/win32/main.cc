@@ -17,7 +17,7 @@
 namespace {
 
 struct Arguments {
-  std::wstring scene, phoneLog, chatLog, commands, seller;
+  std::wstring scene, phoneLog, chatLog, inputLog, commands, seller;
   bool waitForRelay = false;
   bool besideRelayhost = false;
   bool ok = true;
@@ -40,6 +40,8 @@ Arguments Parse() {
       a.phoneLog = args[++i];
     } else if (hasValue && name == L"--chat-log") {
       a.chatLog = args[++i];
+    } else if (hasValue && name == L"--input-log") {
+      a.inputLog = args[++i];
     } else if (hasValue && name == L"--commands") {
       a.commands = args[++i];
     } else if (hasValue && name == L"--seller") {
@@ -62,7 +64,8 @@ int main() {
   if (!args.ok) {
     std::fprintf(stderr,
                  "usage: chatsim [--scene FILE] [--phone-log FILE] [--chat-log FILE] "
-                 "[--commands FILE] [--wait-for-relay] [--beside-relayhost] [--seller NAME]\n");
+                 "[--input-log FILE] [--commands FILE] [--wait-for-relay] [--beside-relayhost] "
+                 "[--seller NAME]\n");
     return 2;
   }
   ssz::SceneParse scene;
@@ -82,6 +85,7 @@ int main() {
   if (!args.seller.empty()) scene.scene.seller = Utf16(args.seller);
   options.phoneLog = args.phoneLog;
   options.chatLog = args.chatLog;
+  options.inputLog = args.inputLog;
   options.commands = args.commands;
   options.waitForRelay = args.waitForRelay;
   options.besideRelayhost = args.besideRelayhost;

@@ -70,7 +70,8 @@ ChatSimulator::ChatSimulator(SimOptions options, SceneParse scene)
       phone_(clock_, [this](const Text& text) { PhoneSends(text); }),
       commands_(options_.commands),
       phoneLog_(options_.phoneLog),
-      chatLog_(options_.chatLog) {
+      chatLog_(options_.chatLog),
+      inputLog_(options_.inputLog) {
   for (const SceneError& e : scene.errors) {
     Problem(u"剧本第 " + FromUtf8(std::to_string(e.line)) + u" 行：" + e.message);
   }
@@ -297,14 +298,28 @@ ConversationView* ChatSimulator::ViewOfFrame(HWND frame) {
 
 void ChatSimulator::OnInputText(HWND inputBox, const Text& text) {
   for (auto& [handle, view] : views_) {
-    if (view->HasInputBox(inputBox)) view->InputSet(inputBox, text);
+    if (!view->HasInputBox(inputBox)) continue;
+    view->InputSet(inputBox, text);
+    NoteInput(u"set", view->partner());
   }
+}
+
+void ChatSimulator::NoteInput(TextView what, const Text& partner) {
+  if (!inputLog_.enabled()) return;
+  const std::string tick = std::to_string(GetTickCount());
+  Text line(tick.begin(), tick.end());
+  line += u"\t";
+  line += what;
+  line += u"\t";
+  line += partner;
+  inputLog_.Append(line);
 }
 
 void ChatSimulator::OnEnter(HWND frame, const std::vector<std::pair<HWND, Text>>& sent) {
   ConversationView* view = ViewOfFrame(frame);
   if (!view) return;
   view->InputSent();
+  NoteInput(u"enter", view->partner());
   const WindowHandle handle = view->handle();
   // Each input box that went out is one message of the seller's account.
   for (const auto& [box, text] : sent) {

@@ -24,6 +24,8 @@ struct SimOptions {
   std::wstring phoneLog;         // every delivery to the phone: "<account>\t<text>"
   std::wstring chatLog;          // every message of every conversation: "<partner>\t<nick>\t<text>"
   std::wstring commands;         // lines appended here are carried out (scene actions)
+  std::wstring inputLog;         // texts set into input boxes from outside, and their Enters:
+                                 // "<ms tick>\tset|enter\t<partner>"
   bool waitForRelay = false;     // the scene starts with the first text that reaches the phone
   bool besideRelayhost = false;  // keep relayhost's place on the screen free
 };
@@ -39,6 +41,8 @@ class ChatSimulator : public ChatWindowsListener, public SceneStage, public Main
   // ChatWindowsListener: what the relay (or a person) does to the windows.
   void OnInputText(HWND inputBox, const Text& text) override;
   void OnEnter(HWND frame, const std::vector<std::pair<HWND, Text>>& sent) override;
+  // A line of the input log.
+  void NoteInput(TextView what, const Text& partner);
   void OnFrameClosed(HWND frame) override;
 
   // SceneStage: the scene's and the control channel's actions.
@@ -77,7 +81,7 @@ class ChatSimulator : public ChatWindowsListener, public SceneStage, public Main
   std::map<Text, size_t> noted_;                           // messages seen per conversation
   std::vector<Text> slots_;                                // buyers by screen place (empty: free)
   CommandFile commands_;
-  LogFile phoneLog_, chatLog_;
+  LogFile phoneLog_, chatLog_, inputLog_;
   RECT mainPlace_ = {};    // the client's main window
   POINT phonePlace_ = {};  // the phone (the relay conversation goes under it)
   SIZE phoneScreen_ = {PhoneWindow::kWidth, PhoneWindow::kHeight};
