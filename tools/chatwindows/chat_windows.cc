@@ -3,6 +3,7 @@
 #include <oleacc.h>
 
 #include "base/win32/scoped.h"
+#include "base/win32/window_object.h"
 #include "chatwindows/fake_html_document.h"
 
 namespace ssz {
@@ -97,11 +98,7 @@ void FakeChatWindows::SetHistory(HWND browser, TextView text) { history_[browser
 
 LRESULT CALLBACK FakeChatWindows::WindowProc(HWND window, UINT message, WPARAM wParam,
                                              LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<FakeChatWindows*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = WindowObject<FakeChatWindows>(window, message, lParam);
   if (!self) return DefWindowProcW(window, message, wParam, lParam);
   return self->Handle(window, message, wParam, lParam);
 }

@@ -1,4 +1,4 @@
-// Move-only owners of GDI objects and device contexts.
+// Move-only owners of GDI objects, icons and device contexts.
 #pragma once
 
 #include <windows.h>
@@ -32,6 +32,51 @@ class GdiObject {
  private:
   T h_ = nullptr;
 };
+
+// Owns an icon made by the program (not one loaded from a resource) and destroys it.
+class OwnedIcon {
+ public:
+  OwnedIcon() = default;
+  explicit OwnedIcon(HICON icon) : icon_(icon) {}
+  OwnedIcon(OwnedIcon&& o) noexcept : icon_(std::exchange(o.icon_, nullptr)) {}
+  OwnedIcon& operator=(OwnedIcon&& o) noexcept {
+    if (this != &o) {
+      if (icon_) DestroyIcon(icon_);
+      icon_ = std::exchange(o.icon_, nullptr);
+    }
+    return *this;
+  }
+  ~OwnedIcon() {
+    if (icon_) DestroyIcon(icon_);
+  }
+  HICON get() const { return icon_; }
+
+ private:
+  HICON icon_ = nullptr;
+};
+
+// A window's device context (the screen's for no window), released at the end.
+class WindowDc {
+ public:
+  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+  ~WindowDc() {
+    if (dc_) ReleaseDC(window_, dc_);
+  }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// The screen's resolution in dots per inch (96 when it cannot be read).
+inline int ScreenDpi() {
+  const WindowDc screen(nullptr);
+  const int dpi = screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSX) : 0;
+  return dpi > 0 ? dpi : 96;
+}
 
 // A memory device context compatible with `dc`.
 class MemoryDc {

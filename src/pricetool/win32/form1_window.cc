@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/win32/window_object.h"
 #include "pricetool/pricetool_texts.h"
 #include "settings/exchange_keys.h"
 #include "settings/settings_file.h"
@@ -65,9 +66,7 @@ bool Form1Window::Create(int showCommand) {
   area.lpszClassName = kAreaClassName;
   RegisterClassExW(&area);
 
-  HDC screen = GetDC(nullptr);
-  dpi_ = GetDeviceCaps(screen, LOGPIXELSX);
-  ReleaseDC(nullptr, screen);
+  dpi_ = ScreenDpi();
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   RECT frame = {0, 0, PixelsOfTwips(form1::kClientWidth, dpi_),
                 PixelsOfTwips(form1::kClientHeight, dpi_)};
@@ -266,24 +265,14 @@ LRESULT Form1Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK Form1Window::FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    auto* self = static_cast<Form1Window*>(create->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<Form1Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = WindowObject<Form1Window>(hwnd, message, lParam);
   if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (message == WM_NCCREATE) self->hwnd_ = hwnd;
   return self->Handle(message, wParam, lParam);
 }
 
 LRESULT CALLBACK Form1Window::AreaProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* area = reinterpret_cast<BrowserArea*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (area) {
+  if (auto* area = WindowObject<BrowserArea>(hwnd, message, lParam)) {
     bool handled = false;
     const LRESULT result = area->OnMessage(hwnd, message, wParam, lParam, handled);
     if (handled) return result;

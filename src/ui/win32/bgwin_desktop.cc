@@ -28,7 +28,7 @@ bool BgwinWindow::AddTrayIcon() {
   data.uID = kTrayId;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = kTrayMessage;
-  data.hIcon = smallIcon_;
+  data.hIcon = smallIcon_.get();
   wcscpy_s(data.szTip, L"随身掌柜 (版本 V4.4)");
   const bool added = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
   if (added) trayAdded_ = true;

@@ -77,10 +77,8 @@ void BgwinWindow::DrawPageRectNow(int page, const TwipRect& r) {
   RECT px{};
   HWND window = ShownPageArea(page, r, px);
   if (!window) return;
-  HDC dc = GetDC(window);
-  if (!dc) return;
-  DrawPagePart(page, dc, px);
-  ReleaseDC(window, dc);
+  const WindowDc dc(window);
+  if (dc.get()) DrawPagePart(page, dc.get(), px);
 }
 
 void BgwinWindow::PaintPage(int page, HDC dc) {

@@ -1,6 +1,7 @@
 #include "ui/win32/bgwin_window.h"
 
 #include "base/reentry_guard.h"
+#include "base/win32/window_object.h"
 #include "ui/menu.h"
 #include "ui/skin/skin_art.h"
 #include "ui/win32/bgwin_helpers.h"
@@ -27,8 +28,6 @@ BgwinWindow::~BgwinWindow() {
   hwnd_ = nullptr;
   for (const wchar_t* name : {kClassName, kPageClassName, kLeftClassName})
     UnregisterClassW(name, instance_);
-  if (icon_) DestroyIcon(icon_);
-  if (smallIcon_) DestroyIcon(smallIcon_);
 }
 
 void BgwinWindow::Attach(BgwinModel& model, const StatusLog& status,
@@ -43,23 +42,20 @@ RECT BgwinWindow::PxRect(const TwipRect& r) const {
 }
 
 bool BgwinWindow::Create() {
-  HDC screen = GetDC(nullptr);
-  dpi_ = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
-  if (dpi_ <= 0) dpi_ = 96;
+  dpi_ = ScreenDpi();
   widthPx_ = Px(kBgwinRect.width);
   heightPx_ = Px(kBgwinRect.height);
 
-  icon_ = IconOf(skin::PaintProgramIcon(GetSystemMetrics(SM_CXICON)));
-  smallIcon_ = IconOf(skin::PaintProgramIcon(GetSystemMetrics(SM_CXSMICON)));
+  icon_ = OwnedIcon(IconOf(skin::PaintProgramIcon(GetSystemMetrics(SM_CXICON))));
+  smallIcon_ = OwnedIcon(IconOf(skin::PaintProgramIcon(GetSystemMetrics(SM_CXSMICON))));
 
   WNDCLASSEXW main{};
   main.cbSize = sizeof(main);
   main.lpfnWndProc = MainProc;
   main.hInstance = instance_;
   main.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  main.hIcon = icon_;
-  main.hIconSm = smallIcon_;
+  main.hIcon = icon_.get();
+  main.hIconSm = smallIcon_.get();
   main.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   main.lpszClassName = kClassName;
   RegisterClassExW(&main);
@@ -213,32 +209,20 @@ void BgwinWindow::SetAlpha(int alpha) {
 }
 
 LRESULT CALLBACK BgwinWindow::MainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<BgwinWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = WindowObject<BgwinWindow>(hwnd, message, lparam);
   if (!self || !self->hwnd_) return DefWindowProcW(hwnd, message, wparam, lparam);
   return self->OnMain(message, wparam, lparam);
 }
 
 LRESULT CALLBACK BgwinWindow::PageProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<BgwinWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = WindowObject<BgwinWindow>(hwnd, message, lparam);
   const int page = static_cast<int>(GetWindowLongPtrW(hwnd, GWLP_ID)) - 100;
   if (!self || page < 0 || page >= kPageCount) return DefWindowProcW(hwnd, message, wparam, lparam);
   return self->OnPage(page, hwnd, message, wparam, lparam);
 }
 
 LRESULT CALLBACK BgwinWindow::LeftProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<BgwinWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = WindowObject<BgwinWindow>(hwnd, message, lparam);
   switch (message) {
     case WM_NCHITTEST:
       return HTTRANSPARENT;  // a press on it is a press on the skin: it drags the window

@@ -118,7 +118,7 @@ class BgwinWindow final : public BgwinShell {
   MemoryDc backBufferDc_{nullptr};  // backBuffer_ stays selected
   MemoryDc pictureDc_{nullptr};     // holds the picture last drawn from
   HBITMAP pictureInDc_ = nullptr;
-  HICON icon_ = nullptr, smallIcon_ = nullptr;
+  OwnedIcon icon_, smallIcon_;
   std::map<int, GdiObject<HFONT>> fonts_;
   std::map<uint32_t, GdiObject<HBRUSH>> brushes_;
   GdiObject<HBRUSH> wizardPattern_;  // the wizard pages' picture, behind check boxes
