@@ -1,5 +1,7 @@
 #include "relay/relay_loop.h"
 
+#include <vector>
+
 #include "relay/buyer_handler.h"
 #include "relay/mailbox.h"
 #include "relay/operator_commands.h"
@@ -13,7 +15,7 @@ namespace ssz {
 namespace {
 constexpr uint32_t kPassWaitMs = 3000;
 // A chat client whose window order loops must not hold the pass forever.
-constexpr int kMaxWindowsPerPass = 4096;
+constexpr size_t kMaxWindowsPerPass = 4096;
 
 int TimeoutMinutesOf(const RelayConfig& config) {
   return config.timeoutOption == 0 ? 10 : config.timeoutOption == 1 ? 20 : 30;
@@ -52,15 +54,20 @@ bool RelayLoop::StopTestHolds() {
 
 void RelayLoop::WalkWindows() {
   ChatClient& chat = seams_.chat;
-  WindowHandle window = chat.NextFrame(0);
-  for (int visited = 0; window != 0 && visited < kMaxWindowsPerPass; ++visited) {
+  // The conversations are listed first: one that closes while the loop types into it (the
+  // buyer leaves, a timeout closes it) would otherwise end the walk there, and the buyers
+  // listed after it would wait for a pass in which nothing closes.
+  std::vector<WindowHandle> frames;
+  for (WindowHandle w = chat.NextFrame(0); w != 0 && frames.size() < kMaxWindowsPerPass;
+       w = chat.NextFrame(w))
+    frames.push_back(w);
+  for (const WindowHandle window : frames) {
     const FrameClass frame = ClassifyTitle(NormalTitle(chat.FrameTitle(window)));
     if (frame.kind == FrameKind::kRelay) {
       VisitRelay(window, frame);
     } else if (frame.kind == FrameKind::kCustomer) {
       VisitCustomer(window, frame);
     }
-    window = chat.NextFrame(window);
   }
 }
 

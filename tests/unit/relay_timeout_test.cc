@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -128,6 +129,25 @@ TEST_F(RelayScenario, FullTableGivesANumberOnlyWhenARowIsReallyFree) {
   EXPECT_THAT(world.SellerTexts(u"buyer_x"), ElementsAre(u"yes"));
   EXPECT_THAT(world.SellerTexts(u"buyer_6"), IsEmpty());
   EXPECT_THAT(world.SellerTexts(u"buyer_0"), IsEmpty());
+}
+
+TEST_F(RelayScenario, AConversationClosedWhileTypedIntoDoesNotEndThePass) {
+  world.OpenRelayConversation();
+  On(12, 0, 10, [this] {
+    world.BuyerWrites(u"buyer_a", u"first");
+    world.BuyerWrites(u"buyer_b", u"second");
+  });
+  // buyer_a leaves while the relay is still typing his forward into the relay conversation.
+  std::map<Text, int64_t> heardAt;
+  world.OnPhoneReceives([this, &heardAt](const Text& text) {
+    heardAt.emplace(text.substr(0, 14), time.ElapsedMs());
+    if (text.rfind(u"[1001]buyer_a:", 0) == 0) world.Close(world.WindowOf(u"buyer_a"));
+  });
+  ForwardUntil(12, 1, 0);
+  ASSERT_TRUE(heardAt.contains(u"[1001]buyer_a:"));
+  ASSERT_TRUE(heardAt.contains(u"[1002]buyer_b:"));
+  // buyer_b is served in the same pass, not one pass (3 s) later.
+  EXPECT_LT(heardAt[u"[1002]buyer_b:"] - heardAt[u"[1001]buyer_a:"], 2000);
 }
 
 }  // namespace

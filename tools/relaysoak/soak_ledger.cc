@@ -51,7 +51,12 @@ void SoakLedger::Forwarded(uint64_t serial, const std::optional<Text>& conversat
 
 void SoakLedger::Settle(uint64_t minute) {
   for (auto it = open_.begin(); it != open_.end() && it->second.minute + 20 < minute;) {
-    if (it->second.expected && it->second.arrivals == 0) ++counts.lost;
+    if (it->second.expected && it->second.arrivals == 0) {
+      ++counts.lost;
+      if (getenv("SOAK_DEBUG"))
+        fprintf(stderr, "lost #%llu of %s written in minute %llu\n", (unsigned long long)it->first,
+                ToUtf8(it->second.conversation).c_str(), (unsigned long long)it->second.minute);
+    }
     it = open_.erase(it);
   }
 }
