@@ -317,7 +317,7 @@ TEST_F(BgwinModelTest, MenuActions) {
       {1, kVideoPage, ""},
       {4, 5, ""},
       {5, kMenuPage,
-       "run C:\\Program Files\\Internet Explorer\\iexplore.exe http://www.example.com/bbs"},
+       "run C:\\Program Files\\Internet Explorer\\iexplore.exe " SSZ_MAKER_SITE "/bbs"},
       {6, 6, ""},
       {7, kMenuPage, "run notepad.exe 来访登记.txt"},
       {8, kWizardFirstPage, ""},
