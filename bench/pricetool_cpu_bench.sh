@@ -53,7 +53,7 @@ APP=$!
 listed() { iconv -f GBK -t UTF-8 setup.ini 2>/dev/null | grep -q '^tbmsg=新订单:'; }
 for _ in $(seq 300); do listed && break; sleep 0.3; done
 listed || { echo "the list was not read" >&2; exit 1; }
-sleep 5
+# From here the cycle waits between its looks at the list: what is measured.
 hz=$(getconf CLK_TCK)
 measure() {
   local a0 b0 t0 a1 b1 t1

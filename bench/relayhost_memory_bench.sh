@@ -29,7 +29,8 @@ cd "$WORK"
 wine "$WIN/tools/chatsim/chatsim.exe" --scene quiet.scene --wait-for-relay --beside-relayhost \
   --commands commands.txt --phone-log phone.log 2>>wine.log &
 SIM=$!
-sleep 5
+# relayhost /start needs the relay conversation: start it once the simulator shows it.
+for _ in $(seq 150); do xdotool search --name '^接线专员 - ' >/dev/null 2>&1 && break; sleep 0.2; done
 wine relayhost.exe /start 2>>wine.log &
 HOST=$!
 
