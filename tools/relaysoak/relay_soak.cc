@@ -24,6 +24,7 @@
 #include "chatworld/virtual_time.h"
 #include "chatworld/world_chat_client.h"
 #include "relay/relay_loop.h"
+#include "relay/relay_texts.h"
 #include "relay/route_tag.h"
 #include "soak_ledger.h"
 
@@ -50,11 +51,13 @@ class Host : public RelayHost {
   void GoHome() override { running = false; }
   void ShowMessage(TextView text) override {
     ++boxes;
+    lastBox = Text(text);
     if (getenv("SOAK_DEBUG")) fprintf(stderr, "box: %s\n", ToUtf8(text).c_str());
   }
   bool StartProgram(TextView) override { return true; }
   bool running = false;
   int boxes = 0;
+  Text lastBox;
 };
 
 class Editors : public RelayConfigSource {
@@ -112,6 +115,7 @@ class Soak {
         undeliveredReported_ += loop_->undeliveredReported();
         loop_.reset();
         host_.GoHome();
+        AfterBox();
         continue;
       }
       ++passes;
@@ -137,6 +141,7 @@ class Soak {
         undeliveredReported_ += loop_->undeliveredReported();
         loop_.reset();
         host_.GoHome();
+        AfterBox();
       }
     }
     ledger_.Settle(UINT64_MAX);
@@ -154,7 +159,7 @@ class Soak {
     const bool memoryFlat = !early || last.seenCharacters <= 4 * early->seenCharacters + 20000;
     return c.lost == 0 && c.duplicated == 0 && c.misrouted == 0 && c.badRoute == 0 &&
            c.repliesMisrouted == 0 && c.mailboxDuplicated == 0 && memoryFlat &&
-           waits_.longest <= 3000 && host_.boxes == 0;
+           waits_.longest <= 3000 && host_.boxes == expectedBoxes_;
   }
 
  private:
@@ -193,7 +198,18 @@ class Soak {
 
   void Start() {
     host_.running = true;
+    relayClosedThisRun_ = false;
     loop_.emplace(seams_);
+  }
+
+  // The missing-relay box is right when the relay conversation closed before the run's first
+  // pass met it; the seller then starts forwarding again. Any other box breaks the soak.
+  void AfterBox() {
+    if (host_.boxes == seenBoxes_) return;
+    seenBoxes_ = host_.boxes;
+    if (host_.lastBox != kMissingRelayBox || !relayClosedThisRun_) return;
+    ++expectedBoxes_;
+    time_.After(static_cast<uint64_t>(Random(5000, 60000)), [this] { StartWhenRelayIsBack(); });
   }
 
   // --- The buyers ---
@@ -341,6 +357,7 @@ class Soak {
       relayGone_ = true;
       if (Chance(0.5)) {
         world_.Close(relay_);
+        relayClosedThisRun_ = true;
         time_.After(static_cast<uint64_t>(Random(5000, 120000)), [this] {
           relay_ = world_.OpenRelayConversation();
           relayGone_ = false;
@@ -423,8 +440,10 @@ class Soak {
         undeliveredReported_ + (loop_ ? loop_->undeliveredReported() : 0), c.mailboxDelivered,
         c.mailboxTexts, c.mailboxDuplicated, time_.ElapsedMs() / 86400000.0);
     if (final)
-      std::printf("longest single wait %u ms, longest pass %.1f s, boxes shown %d\n",
-                  waits_.longest, longestPassMs_ / 1000.0, host_.boxes);
+      std::printf(
+          "longest single wait %u ms, longest pass %.1f s, boxes shown %d (%d for a relay "
+          "conversation that closed while forwarding started)\n",
+          waits_.longest, longestPassMs_ / 1000.0, host_.boxes, expectedBoxes_);
     std::fflush(stdout);
   }
 
@@ -445,6 +464,8 @@ class Soak {
   Text tag_;
   WindowHandle relay_ = 0;
   bool relayGone_ = false;
+  bool relayClosedThisRun_ = false;
+  int seenBoxes_ = 0, expectedBoxes_ = 0;
   std::vector<Text> buyers_;
   SoakLedger ledger_;
   std::map<Text, Text> intended_;  // reply -> the conversation its number named
