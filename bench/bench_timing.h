@@ -1,5 +1,7 @@
-// Processor-time measuring for the native benchmarks' printed ratios.
+// Processor-time measuring for the native benchmarks' printed ratios, and their main.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
@@ -32,6 +34,17 @@ std::array<double, sizeof...(Work)> BestSecondsPerCall(int batches, int callsPer
     (measure(index++, works), ...);
   }
   return best;
+}
+
+// A benchmark program's main: the registered benchmarks, then the figures it prints.
+template <typename PrintFigures>
+int RunBenchmarksThen(int argc, char** argv, PrintFigures print) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  print();
+  return 0;
 }
 
 }  // namespace ssz

@@ -105,11 +105,4 @@ void PrintFigures() {
 }  // namespace
 }  // namespace ssz
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  ssz::PrintFigures();
-  return 0;
-}
+int main(int argc, char** argv) { return ssz::RunBenchmarksThen(argc, argv, ssz::PrintFigures); }

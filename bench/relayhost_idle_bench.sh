@@ -25,12 +25,7 @@ prefix_server() {
   return 1
 }
 
-cp "$WIN/package/随身掌柜/relayhost.exe" "$WORK/"
-cd "$WORK"
-wine relayhost.exe &
-HOST=$!
-PIDS+=("$HOST")
-find_window
+start_relayhost
 unlock
 SERVER=$(prefix_server) || fail "no wineserver for $WINEPREFIX"
 hz=$(getconf CLK_TCK)
@@ -55,9 +50,7 @@ relay_conversation() { xdotool search --name '^接线专员 - seller$' >/dev/nul
 wait_for 60 relay_conversation || fail "the stand-in relay conversation did not appear"
 kill "$HOST"; wait "$HOST" 2>/dev/null || true
 printf '[option]\r\nQQ=12345\r\nQQnick=shop\r\n' >"$WORK/setup.ini"
-wine relayhost.exe /start &
-HOST=$!
-PIDS+=("$HOST")
+start_relayhost /start
 test_message_sent() { grep -q '亲，欢迎您使用《随身掌柜》' "$WORK/chat.log" 2>/dev/null; }
 wait_for 60 test_message_sent || fail "/start did not start forwarding"
 measure "forwarding (animation and relay passes)"

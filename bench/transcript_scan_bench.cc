@@ -164,11 +164,4 @@ void PrintRatios() {
 }  // namespace
 }  // namespace ssz
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  ssz::PrintRatios();
-  return 0;
-}
+int main(int argc, char** argv) { return ssz::RunBenchmarksThen(argc, argv, ssz::PrintRatios); }

@@ -50,6 +50,17 @@ find_window() {
   WX=$X WY=$Y WW=$WIDTH WH=$HEIGHT
 }
 
+# Starts relayhost.exe (arguments passed on) from a copy in WORK, which becomes the current
+# folder (setup.ini and the books go there), and finds its window: HOST is its process.
+start_relayhost() {
+  cp "$WIN/package/随身掌柜/relayhost.exe" "$WORK/"
+  cd "$WORK"
+  wine relayhost.exe "$@" &
+  HOST=$!
+  PIDS+=("$HOST")
+  find_window
+}
+
 # Waits for the lock page, then slides the lock picture open as a person would: a few
 # pixels at a time past 2000 twips of the page, slower again when it fell behind.
 unlock() {

@@ -24,14 +24,8 @@ CLOSE_X=$((240 + 2640 + 307)); CLOSE_Y=$((1320 + 360 + 307))
 LOCK_Y=$((1320 + 4200 + 247))
 running_shown() { reddish_at $((250 + 700)) "$STOP_Y"; }  # the button, not its text
 
-cp "$WIN/package/随身掌柜/relayhost.exe" "$WORK/"
 printf '[option]\r\nQQ=12345\r\nQQnick=shop\r\n' >"$WORK/setup.ini"
-cd "$WORK"
-
-wine relayhost.exe &
-HOST=$!
-PIDS+=("$HOST")
-find_window
+start_relayhost
 ((WW == $(px 3855) && WH == $(px 7530))) || fail "window is ${WW}x${WH}"
 
 # The lock page: its lock picture stands at Left 240 of the page.
@@ -130,10 +124,7 @@ wait "$HOST" || true
 # the relay loop runs fades the window out and ends the process, loop and all.
 wine "$WIN/tests/fake_chat_client.exe" --title '接线专员 - seller' --log "Z:$WORK/chat2.log" &
 PIDS+=("$!")
-wine relayhost.exe /start &
-HOST=$!
-PIDS+=("$HOST")
-find_window
+start_relayhost /start
 second_test_message() { grep -q '亲，欢迎您使用《随身掌柜》.*->A12345+shop->B0+0' "$WORK/chat2.log" 2>/dev/null; }
 wait_for 40 second_test_message || fail "/start did not start forwarding"
 wait_for 10 running_shown || fail "/start did not show the running page"

@@ -12,12 +12,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # shellcheck source=relayhost_e2e_lib.sh
 source "$(dirname "$0")/relayhost_e2e_lib.sh"
 
-cp "$WIN/package/随身掌柜/relayhost.exe" "$WORK/"
-cd "$WORK"
-wine relayhost.exe &
-HOST=$!
-PIDS+=("$HOST")
-find_window
+start_relayhost
 unlock
 
 tray_window() { TRAY=$({ xdotool search --name '^Wine System Tray$' 2>/dev/null || true; } | head -1); [ -n "$TRAY" ]; }

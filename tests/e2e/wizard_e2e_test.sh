@@ -52,11 +52,7 @@ type_text() {  # page twips x y, text of keys the keyboard has (the books write 
   xdotool type --delay 50 "$3"
 }
 
-cp "$WIN/package/随身掌柜/relayhost.exe" "$WORK/"
-cd "$WORK"
-wine relayhost.exe &
-PIDS+=("$!")
-find_window
+start_relayhost
 unlock
 
 # Menu entry 0: the splash, then step 1.
