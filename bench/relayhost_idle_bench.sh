@@ -4,7 +4,7 @@
 # into a quiet relay conversation (the running animation and a relay pass every 3 s).
 #   relayhost_idle_bench.sh BUILD_WIN_DIR [SECONDS]
 # Prints the share of one processor used by the program's process and by its prefix's
-# wineserver.
+# wineserver. Exits 77 (skipped) when the forwarding half could not be measured.
 set -euo pipefail
 WIN=$(cd "$1" && pwd)
 MEASURE=${2:-30}
@@ -43,7 +43,11 @@ measure "idle on the menu"
 
 # Forwarding: a relay conversation in a second process, the QQ number set, relayhost started
 # again with /start (the running loop reads the number loaded at start).
-[ -f "$WIN/tests/fake_chat_client.exe" ] || { echo "skipped: forwarding (no stand-in chat client)"; exit 0; }
+# Without the stand-in chat client half of the benchmark cannot run: it says so and exits 77.
+if [ ! -f "$WIN/tests/fake_chat_client.exe" ]; then
+  echo "SKIPPED: forwarding was not measured: no stand-in chat client ($WIN/tests/fake_chat_client.exe)"
+  exit 77
+fi
 wine "$WIN/tests/fake_chat_client.exe" --title '接线专员 - seller' --log "Z:$WORK/chat.log" &
 PIDS+=("$!")
 relay_conversation() { xdotool search --name '^接线专员 - seller$' >/dev/null 2>&1; }

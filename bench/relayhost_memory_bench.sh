@@ -30,7 +30,9 @@ wine "$WIN/tools/chatsim/chatsim.exe" --scene quiet.scene --wait-for-relay --bes
   --commands commands.txt --phone-log phone.log 2>>wine.log &
 SIM=$!
 # relayhost /start needs the relay conversation: start it once the simulator shows it.
-for _ in $(seq 150); do xdotool search --name '^接线专员 - ' >/dev/null 2>&1 && break; sleep 0.2; done
+shown=
+for _ in $(seq 150); do xdotool search --name '^接线专员 - ' >/dev/null 2>&1 && { shown=1; break; }; sleep 0.2; done
+[ -n "$shown" ] || { echo "the simulator showed no 接线专员 conversation in 30 s" >&2; exit 1; }
 wine relayhost.exe /start 2>>wine.log &
 HOST=$!
 

@@ -43,18 +43,21 @@ for step in 1 2 3 4 5 6 7 8 9 10; do
 done
 sleep 0.5
 xdotool mouseup 1
-sleep 0.5
-# The release ends the move even when it comes while the clock's tick is waiting: the window
-# stays where it was left when the pointer moves on.
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-MX=$X
-xdotool mousemove_relative 6 0
-sleep 0.4
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-((X == MX)) || fail "the window still follows the pointer after the button's release"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-((X >= WX + 40 && X <= WX + 90 && Y >= WY + 15 && Y <= WY + 30)) || fail "dragging the skin moved the window to $X,$Y from $WX,$WY"
+dragged() {
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  ((X >= WX + 40 && X <= WX + 90 && Y >= WY + 15 && Y <= WY + 30))
+}
+wait_for 10 dragged || fail "dragging the skin moved the window to $X,$Y from $WX,$WY"
 WX=$X WY=$Y
+# The release ends the move even when it comes while the clock's tick is waiting: the next
+# movement of the pointer reaches the window (the lock picture follows it to page x 800)
+# instead of moving the window.
+picture_followed() { light_at $((240 + 1050)) "$LOCK_Y"; }
+picture_followed && fail "the lock page is light where only the moved lock picture should be"
+xdotool mousemove "$((WX + $(px $((240 + 800)))))" "$((WY + $(px "$LOCK_Y")))"
+wait_for 10 picture_followed || fail "the lock picture did not follow the pointer after the button's release"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+((X == WX && Y == WY)) || fail "the window still follows the pointer after the button's release"
 
 # Slide the picture open (it follows only while the pointer is over it; the slide is tried
 # again, slower, should it spring back on a loaded machine).

@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "base/text.h"
 
 namespace ssz::testing {
@@ -154,9 +160,16 @@ inline std::string ReadFileBytes(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A fresh, empty folder under the system's temporary folder.
+// A fresh, empty folder under the system's temporary folder, of this test process alone (ctest
+// runs the cases of one program, and other trees' tests, side by side).
 inline std::filesystem::path FreshFolder(const std::string& name) {
-  const auto folder = std::filesystem::temp_directory_path() / ("ssz_test_" + name);
+#ifdef _WIN32
+  const int process = _getpid();
+#else
+  const int process = static_cast<int>(getpid());
+#endif
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("ssz_test_" + std::to_string(process) + "_" + name);
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

@@ -22,7 +22,10 @@ class BgwinWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     window.Attach(model, status, [this] {
-      if (dismisserWaits) waiter.WaitMs(100);
+      if (!dismisserWaits) return;
+      inDismisserWait = true;
+      waiter.WaitMs(100);
+      inDismisserWait = false;
     });
     ASSERT_TRUE(window.Create());
     model.Load(files);
@@ -58,6 +61,7 @@ class BgwinWindowTest : public ::testing::Test {
   BgwinModel model{window, waiter, clock, ini};
   int dpi = 96;
   bool dismisserWaits = false;
+  bool inDismisserWait = false;
 };
 
 TEST_F(BgwinWindowTest, BorderlessTopmostToolWindowOfThePhonesSizeWithRoundCorners) {
@@ -158,13 +162,22 @@ TEST_F(BgwinMoveTest, AReleaseReadDuringATimersWaitEndsTheMove) {
   dismisserWaits = true;
   PostMessageW(w, WM_TIMER, 5, 0);  // the dialog sweep's tick, which waits
   PostMessageW(w, WM_LBUTTONUP, 0, skin);
-  // Should the move go on, a release every 0.7 s ends it (one may land in a wait of the
-  // clock's own ticks again; this period drifts against theirs), so the test ends either way.
+  // Should the move go on, nothing would end it: a rescue then ends it with a release of its
+  // own, so that the test ends either way. Its timer comes only when no posted message waits
+  // (timers come last), and it passes over a tick inside the sweep's wait or one with a
+  // release already on its way: it acts only when the move loop sits idle and nothing would
+  // end it, which is the fault itself, however slowly the machine runs.
   static bool rescued;
   rescued = false;
   static HWND rescuedWindow;
   rescuedWindow = w;
-  const UINT_PTR rescue = SetTimer(nullptr, 0, 700, [](HWND, UINT, UINT_PTR, DWORD) {
+  static const bool* sweepWaits;
+  sweepWaits = &inDismisserWait;
+  const UINT_PTR rescue = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) {
+    MSG queued;
+    if (*sweepWaits ||
+        PeekMessageW(&queued, rescuedWindow, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE))
+      return;
     rescued = true;
     PostMessageW(rescuedWindow, WM_LBUTTONUP, 0, kMarker);
   });

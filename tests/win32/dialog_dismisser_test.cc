@@ -84,7 +84,7 @@ TEST(DialogDismisser, ClicksOkThenRetryOnBrowserMessageBoxesOnly) {
   MessageBox explorer(L"Error - Microsoft Internet Explorer", {L"确定"}, clicks);
   MessageBox page(L"来自网页的消息", {L"重试(&R)", L"取消", L"确定"}, clicks);
   SweepBrowserDialogs(waiter);
-  waiter.WaitMs(50);
+  ASSERT_TRUE(win32test::HandlePostedMessages());
   EXPECT_THAT(clicks, ElementsAre("来自网页的消息:确定", "来自网页的消息:重试(&R)",
                                   "Error - Microsoft Internet Explorer:确定"));
 }
@@ -94,7 +94,8 @@ TEST(DialogDismisser, ASweepWithoutMessageBoxesDoesNothing) {
   MessageBox other(L"来自网页", {L"确定"}, clicks);
   Win32Waiter waiter;
   SweepBrowserDialogs(waiter);
-  waiter.WaitMs(50);
+  // A click would have been posted during the sweep: handled before the marker comes back.
+  ASSERT_TRUE(win32test::HandlePostedMessages());
   EXPECT_THAT(clicks, IsEmpty());
 }
 

@@ -60,6 +60,42 @@ class TimerWindow {
   HWND window_ = nullptr;
 };
 
+// Handles this thread's messages until everything posted before the call has been handled:
+// a marker posted now comes after it in the queue. A check that something did not happen
+// follows this, the positive sign that it would have happened by now. False when the marker
+// did not come back within 10 s.
+inline bool HandlePostedMessages() {
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_APP) {
+      *reinterpret_cast<bool*>(GetWindowLongPtrW(w, GWLP_USERDATA)) = true;
+      return 0;
+    }
+    return DefWindowProcW(w, m, wp, lp);
+  };
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"SszTestPostedMarker";
+  RegisterClassW(&wc);  // fails harmlessly when already registered
+  bool seen = false;
+  HWND marker = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                wc.hInstance, nullptr);
+  if (!marker) return false;
+  SetWindowLongPtrW(marker, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&seen));
+  PostMessageW(marker, WM_APP, 0, 0);
+  const ULONGLONG until = GetTickCount64() + 10000;
+  MSG msg;
+  while (!seen && GetTickCount64() < until) {
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    } else {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+  }
+  DestroyWindow(marker);
+  return seen;
+}
+
 inline std::wstring TestFolder() {
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, path, MAX_PATH);
