@@ -71,7 +71,7 @@ std::vector<PageLabel> MakeLabels() {
        kDarkText,
        LabelAlign::kLeft,
        LabelRole::kCopy,
-       2});
+       kCopyRelayAccount});
   add({3,
        {240, 1080, 0, 0},
        Text(u"添加【") + publisher::kRelayQq + u"】为QQ好友",
@@ -79,7 +79,7 @@ std::vector<PageLabel> MakeLabels() {
        kDarkText,
        LabelAlign::kLeft,
        LabelRole::kCopy,
-       3});
+       kCopyRelayQq});
   add({3,
        {240, 1440, 0, 0},
        Text(u"添加【") + publisher::kRelayFetion + u"】为飞信好友",
@@ -87,7 +87,7 @@ std::vector<PageLabel> MakeLabels() {
        kDarkText,
        LabelAlign::kLeft,
        LabelRole::kCopy,
-       4});
+       kCopyRelayFetion});
   add({3, {240, 1800, 0, 0}, u"等待QQ自动加您为好友", kLineFont, kRed});
   add({3, {240, 2160, 0, 0}, u"等待飞信自动加您为好友", kLineFont, kRed});
   add({3, {240, 2880, 0, 0}, u"【重要说明】", kLineFont, kDarkText});
@@ -144,7 +144,7 @@ std::vector<PageLabel> MakeLabels() {
        kWhite,
        LabelAlign::kLeft,
        LabelRole::kAddBook,
-       0});
+       kAddToAnswerBook});
   add({7, {240, 2880, 0, 0}, u"问题", kLineFont, kDarkText});
   add({7, {240, 3360, 0, 0}, u"答案", kLineFont, kDarkText});
   // Step 6: the test.
@@ -342,7 +342,7 @@ std::vector<PageLabel> MakeLabels() {
        kWhite,
        LabelAlign::kLeft,
        LabelRole::kAddBook,
-       1});
+       kAddToPhraseBook});
   return l;
 }
 

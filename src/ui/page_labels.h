@@ -37,6 +37,11 @@ enum class LabelRole {
   kAddBook,     // addq (index 0, the answer book), s2longadd (index 1, the phrase book)
 };
 
+// The index of a kCopy label is its control's number: Label2, Label3, Label4.
+inline constexpr int kCopyRelayAccount = 2, kCopyRelayQq = 3, kCopyRelayFetion = 4;
+// The index of a kAddBook label: addq adds to the answer book, s2longadd to the phrase book.
+inline constexpr int kAddToAnswerBook = 0, kAddToPhraseBook = 1;
+
 struct PageLabel {
   int page;
   TwipRect rect;  // a width of 0: one line as wide as the text, from `left`

@@ -13,6 +13,9 @@ using namespace bgwin;
 namespace {
 
 constexpr wchar_t kLeftClassName[] = L"SszBgwinLeft";
+// The system's move command by the caption (SC_MOVE | HTCAPTION, 0xF012): the window follows
+// the pointer until the button is released.
+constexpr WPARAM kMoveByCaption = SC_MOVE | HTCAPTION;
 
 }  // namespace
 
@@ -298,7 +301,7 @@ LRESULT BgwinWindow::OnMain(UINT message, WPARAM wparam, LPARAM lparam) {
       ReentryGuard moving(moving_);
       if (!moving.entered()) return 0;
       ReleaseCapture();
-      SendMessageW(hwnd_, WM_SYSCOMMAND, 0xF012, 0);
+      SendMessageW(hwnd_, WM_SYSCOMMAND, kMoveByCaption, 0);
       moveReleaseTaken_ = false;  // the move is over, however it ended
       return 0;
     }
