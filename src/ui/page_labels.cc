@@ -24,20 +24,6 @@ std::vector<PageLabel> MakeLabels() {
        0xdcd6f7,
        LabelAlign::kCentre});
 
-  // The wizard splash.
-  add({kWizardSplashPage,
-       {0, 2700, kPageWidth, 420},
-       u"随身掌柜",
-       {FontFace::kHei, 160, true},
-       kWhite,
-       LabelAlign::kCentre});
-  add({kWizardSplashPage,
-       {0, 3200, kPageWidth, 300},
-       u"设置向导",
-       {FontFace::kHei, 105, false},
-       0xffe9d6,
-       LabelAlign::kCentre});
-
   // The wizard: titles, back and next.
   const char16_t* titles[] = {
       u"【第一步】加好友 (点击复制)", u"【第二步】设置转发", u"【第三步】设置欢迎辞",
@@ -96,11 +82,11 @@ std::vector<PageLabel> MakeLabels() {
        u"红色部分很重要，非好友无法进行消息转发，请耐心等候，大约需要10分钟。",
        kLineFont,
        kHintGrey});
-  // Step 2.
-  add({4, {240, 660, 0, 0}, u"转发QQ", kLineFont, kDarkText});
-  add({4, {240, 1140, 0, 0}, u"QQ昵称", kLineFont, kRed});
-  add({4, {240, 1740, 0, 0}, u"转发飞信", kLineFont, kDarkText});
-  add({4, {240, 2220, 0, 0}, u"飞信昵称", kLineFont, kRed});
+  // Step 2: the captions at the tops of their editors' rows.
+  add({4, {240, 600, 0, 0}, u"转发QQ", kLineFont, kDarkText});
+  add({4, {240, 1080, 0, 0}, u"QQ昵称", kLineFont, kRed});
+  add({4, {240, 1680, 0, 0}, u"转发飞信", kLineFont, kDarkText});
+  add({4, {240, 2160, 0, 0}, u"飞信昵称", kLineFont, kRed});
   add({4,
        {840, 2760, 0, 0},
        u"点击我了解飞信",

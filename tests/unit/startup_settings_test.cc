@@ -73,26 +73,10 @@ TEST(StartupSettings, FillsEveryControlInOrderAndClearsTheMailbox) {
   EXPECT_EQ(ini.values[u"hello_1"], u"亲，您好\\n欢迎光临");
 }
 
-TEST(StartupSettings, MissingFileLeavesTheDesignState) {
-  FakeSettings ini;
-  FakeTextFiles files;
-  LiveSettings live;
-  LoadStartupSettings(ini, files, live);
-  const RelayConfig& c = live.config;
-  EXPECT_TRUE(c.qq.empty() && c.fx.empty() && c.hello1.empty() && c.outtime.empty());
-  EXPECT_EQ(c.timeoutOption, 2);  // "30分钟"
-  EXPECT_FALSE(c.closeOnTimeout);
-  EXPECT_FALSE(c.guestlist);
-  EXPECT_EQ(live.language, -1);
-  EXPECT_FALSE(c.chineseIds);
-  EXPECT_TRUE(c.qalist.empty() && c.s2long.empty());
-  // Only the mailbox was written.
-  EXPECT_EQ(ini.values.size(), 3u);
-}
-
-TEST(StartupSettings, UnusableValuesKeepTheDesignState) {
+// Values that are missing, empty or unusable leave their controls in the design state.
+TEST(StartupSettings, MissingOrUnusableValuesKeepTheDesignState) {
   struct Case {
-    const char16_t* feixin;
+    const char16_t* feixin;  // nullptr: the key is missing (as all are without a file)
     int timeoutOption;
     const char16_t* check;
     bool ticked;
@@ -101,6 +85,7 @@ TEST(StartupSettings, UnusableValuesKeepTheDesignState) {
     const char16_t* languageWritten;  // nullptr: not written back
   };
   const Case cases[] = {
+      {nullptr, 2, nullptr, false, nullptr, -1, nullptr},  // no setup.ini at all
       {u"0", 0, u"1", true, u"0", 0, u"0"},
       {u"2", 2, u"0", false, u"2", 0, u"0"},  // the group's caption selects "数字"
       {u"3", 2, u"2", false, u"x", -1, nullptr},
@@ -108,20 +93,28 @@ TEST(StartupSettings, UnusableValuesKeepTheDesignState) {
       {u"-1", 2, u"", false, u"11", -1, nullptr},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(ToUtf8(k.feixin));
+    SCOPED_TRACE(k.feixin ? ToUtf8(k.feixin) : "no file");
     FakeSettings ini;
-    ini.values = {{u"feixin", k.feixin}, {u"guestlist", k.check}, {u"Language", k.language}};
+    for (const auto& [key, value] :
+         {std::pair{u"feixin", k.feixin}, std::pair{u"guestlist", k.check},
+          std::pair{u"Language", k.language}})
+      if (value) ini.values[key] = value;
+    const size_t present = ini.values.size();
     FakeTextFiles files;
     LiveSettings live;
     LoadStartupSettings(ini, files, live);
-    EXPECT_EQ(live.config.timeoutOption, k.timeoutOption);
-    EXPECT_EQ(live.config.guestlist, k.ticked);
+    const RelayConfig& c = live.config;
+    EXPECT_EQ(c.timeoutOption, k.timeoutOption);
+    EXPECT_EQ(c.guestlist, k.ticked);
+    EXPECT_FALSE(c.closeOnTimeout);
     EXPECT_EQ(live.language, k.languageOption);
-    if (k.languageWritten) {
-      EXPECT_EQ(ini.values[u"Language"], k.languageWritten);
-    } else {
-      EXPECT_EQ(ini.values[u"Language"], k.language);
-    }
+    EXPECT_EQ(c.chineseIds, k.languageOption == 1);
+    EXPECT_TRUE(c.qq.empty() && c.fx.empty() && c.hello1.empty() && c.outtime.empty());
+    EXPECT_TRUE(c.qalist.empty() && c.s2long.empty());
+    // Nothing is written but the mailbox and the values read back.
+    EXPECT_EQ(ini.values.size(), present + 3);
+    const char16_t* language = k.languageWritten ? k.languageWritten : k.language;
+    EXPECT_EQ(ini.values[u"Language"], language ? Text(language) : Text());
   }
 }
 

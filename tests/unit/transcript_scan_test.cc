@@ -24,33 +24,9 @@ Text History(std::initializer_list<TextView> lines) {
 
 constexpr LocalTime kNow{2026, 5, 3, 10, 25, 40};
 
-TEST(TranscriptScan, BuyerMessagesAfterTheSellersLine) {
-  const Text history =
-      History({u"seller_b (10:05:00):", u"welcome", u"buyer_a (10:20:30):", u"hello",
-               u"is this in stock?", u"buyer_a (10:22:10):", u"size M please"});
-  EXPECT_EQ(ScanTranscript(history, u"seller_b", kNow),
-            u"welcome|buyer_a(102030):hellois this in stock?|buyer_a(102210):size M please");
-}
-
-TEST(TranscriptScan, AnOldHeaderEndsTheScanAndItsLinesFormTheLead) {
-  const Text history =
-      History({u"seller_b (10:05:00):", u"welcome", u"buyer_a (10:08:00):", u"hello",
-               u"is this in stock?", u"buyer_a (10:22:10):", u"size M please"});
-  EXPECT_EQ(ScanTranscript(history, u"seller_b", kNow),
-            u"hellois this in stock?|buyer_a(102210):size M please");
-}
-
-TEST(TranscriptScan, RelayConversationGivesThePhonesReply) {
-  const Text history = History(
-      {u"seller_b (10:24:00):", u"[2]size M please", u"接线专员 (10:25:15):", u"[2]yes, in stock"});
-  EXPECT_EQ(ScanTranscript(history, u"seller_b", kNow),
-            u"[2]size M please|接线专员(102515):[2]yes, in stock");
-  // An empty stop text stops at the last line, which is not empty.
-  EXPECT_EQ(ScanTranscript(history, u"", kNow), u"|");
-}
-
-// Cases around the cuts, the stop test, header times and the shape of the result. Unless
-// a case says otherwise, now is 10:25:40 and the stop text is "seller_b".
+// Cases around the cuts, the stop test, header times and the shape of the
+// result. Unless a case says otherwise, now is 10:25:40 and the stop text is
+// "seller_b".
 TEST(TranscriptScan, Cases) {
   const struct {
     const char* what;
@@ -59,7 +35,26 @@ TEST(TranscriptScan, Cases) {
     Text stop = u"seller_b";
     LocalTime now = kNow;
   } cases[] = {
-      // Each cut, in its order: "[自动回复]" goes before "自动回复" would leave a "[".
+      // The recent messages after the seller's line, each with its header key.
+      {"buyer messages after the seller's line",
+       History({u"seller_b (10:05:00):", u"welcome", u"buyer_a (10:20:30):", u"hello",
+                u"is this in stock?", u"buyer_a (10:22:10):", u"size M please"}),
+       u"welcome|buyer_a(102030):hellois this in stock?|buyer_a(102210):size M "
+       u"please"},
+      {"an old header ends the scan and its lines form the lead",
+       History({u"seller_b (10:05:00):", u"welcome", u"buyer_a (10:08:00):", u"hello",
+                u"is this in stock?", u"buyer_a (10:22:10):", u"size M please"}),
+       u"hellois this in stock?|buyer_a(102210):size M please"},
+      {"the relay conversation gives the phone's reply",
+       History({u"seller_b (10:24:00):", u"[2]size M please", u"接线专员 (10:25:15):",
+                u"[2]yes, in stock"}),
+       u"[2]size M please|接线专员(102515):[2]yes, in stock"},
+      {"an empty stop text stops at the last line, which is not empty",
+       History({u"seller_b (10:24:00):", u"[2]size M please", u"接线专员 (10:25:15):",
+                u"[2]yes, in stock"}),
+       u"|", u""},
+      // Each cut, in its order: "[自动回复]" goes before "自动回复" would leave
+      // a "[".
       {"auto reply in brackets", History({u"buyer_a (10:22:10):", u"thanks[自动回复]"}),
        u"|buyer_a(102210):thanks"},
       {"auto reply", History({u"buyer_a (10:22:10):", u"hi", u"自动回复: away"}),
@@ -146,8 +141,9 @@ TEST(TranscriptScan, Cases) {
     EXPECT_EQ(ToUtf8(ScanTranscript(c.history, c.stop, c.now)), ToUtf8(c.expected)) << c.what;
 }
 
-// The scan as plainly as it can be written: the whole text split first, each cut searched,
-// the date put in front of a time of day as text, the result built by concatenation.
+// The scan as plainly as it can be written: the whole text split first, each
+// cut searched, the date put in front of a time of day as text, the result
+// built by concatenation.
 Text PlainScan(TextView history, TextView stop, const LocalTime& now) {
   std::vector<Text> lines;
   for (size_t from = 0;;) {
@@ -184,7 +180,8 @@ Text PlainScan(TextView history, TextView stop, const LocalTime& now) {
       if (!time) break;
       previous = time;
       if (MinuteNumber(now) - MinuteNumber(*time) >= 15) break;
-      Text entry(u"|");  // (appended piece by piece: GCC 12 warns wrongly on "|" + text at -O3)
+      Text entry(u"|");  // (appended piece by piece: GCC 12 warns wrongly on "|"
+                         // + text at -O3)
       entry += ReplaceAll(ReplaceAll(ReplaceAll(line, u":", u""), u" ", u""), u"|", u"");
       entry += u":";
       accumulator.insert(0, entry);
@@ -195,8 +192,9 @@ Text PlainScan(TextView history, TextView stop, const LocalTime& now) {
   return accumulator.find(u'|') == Text::npos ? u"|" : accumulator;
 }
 
-// Random histories from pieces that meet every rule of the scan (and lines long enough to
-// cross the blocks the scan reads at once) give the same result as the plain scan.
+// Random histories from pieces that meet every rule of the scan (and lines long
+// enough to cross the blocks the scan reads at once) give the same result as
+// the plain scan.
 TEST(TranscriptScan, AgreesWithThePlainScanOnRandomHistories) {
   const TextView pieces[] = {
       u"buyer_a (10:22:10):",

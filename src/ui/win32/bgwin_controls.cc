@@ -22,7 +22,8 @@ DWORD EditorStyle(EditorKind kind) {
     case EditorKind::kLine:
       return common | ES_AUTOHSCROLL;
     case EditorKind::kMultiLine:
-      return common | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL;
+      // No scroll bar: the text scrolls with the caret (the books alone have scroll bars).
+      return common | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
     case EditorKind::kReadOnly:
       return common | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL |
              WS_HSCROLL;
