@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "base/diagnostic_log.h"
 #include "ui/mci_commands.h"
 #include "ui/win32/bgwin_helpers.h"
 #include "ui/win32/bgwin_window.h"
@@ -53,7 +54,12 @@ void BgwinWindow::RestoreWindow() {
   SetForegroundWindow(hwnd_);
 }
 
-void BgwinWindow::EndProcess() { ExitProcess(0); }
+void BgwinWindow::EndProcess() {
+  // ExitProcess runs no destructor: the log is written out first.
+  Diagnostics().Note("relayhost ends");
+  Diagnostics().Flush();
+  ExitProcess(0);
+}
 
 void BgwinWindow::PlaySound(TextView path) {
   for (const Text& command : SoundCommands(path))
