@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "../support/memory_log.h"
 #include "base/diagnostic_log.h"
 #include "base/log_rotation.h"
 #include "base/program_version.h"
 #include "base/queued_log.h"
 #include "base/text.h"
+#include "base/win32/scoped.h"
+#include "settings/win32/win32_profile.h"
 #include "win32_test_support.h"
 
 namespace ssz {
@@ -24,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using win32test::FixedClock;
 using win32test::TempPath;
+using win32test::Wide;
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -74,8 +78,8 @@ TEST_F(LogFolderTest, AProgramsLogStandsBesideSetupIniInUtf8FromStartToEnd) {
       << lines[0];
   EXPECT_EQ(lines[1], "订单 cycle waits");
   EXPECT_EQ(lines[2], "[page:load] load failed");
-  EXPECT_EQ(lines[3], "改价 ends");
-  EXPECT_EQ(lines[4], "[page:load] … 1 more time since " + file.substr(3 + 11, 5));
+  EXPECT_EQ(lines[3], "[page:load] … 1 more time since " + file.substr(3 + 11, 5));
+  EXPECT_EQ(lines[4], "改价 ends");
   // Uninstalled at the end: the program's later lines go nowhere.
   Diagnostics().Note("after the end");
   EXPECT_EQ(ReadBytes(Logs() / L"改价.log"), file);
@@ -109,6 +113,48 @@ TEST_F(LogFolderTest, AFolderThatCannotBeWrittenLeavesNoLogAndTheProgramGoesOn) 
   log.log().Flush();
   EXPECT_TRUE(log.log().stopped());
   EXPECT_EQ(ReadBytes(Logs()), "not a folder");
+}
+
+// setup.ini's faults leave a line that names them, with the system's error text.
+TEST_F(LogFolderTest, SettingsFaultsAreLoggedWithTheirCause) {
+  testing::RecordingLog log;
+  testing::InstalledLog installed(log);
+  Win32Profile profile;
+  const std::wstring ini = folder_ + L"\\setup.ini";
+  const Text iniPath(ini.begin(), ini.end());
+
+  // A folder that is not there: the write fails (error 3, the path was not found).
+  EXPECT_FALSE(profile.WriteString("option", "QQ", "12345", Text(iniPath) + u".missing\\x.ini"));
+  // Another program holds the file's lock past the wait: the write goes on without it.
+  struct Holder {
+    std::wstring name;
+    UniqueHandle taken{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    UniqueHandle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  } holder{Wide(ProfileMutexName(iniPath))};
+  UniqueHandle thread(CreateThread(
+      nullptr, 0,
+      [](void* p) -> DWORD {
+        auto& h = *static_cast<Holder*>(p);
+        UniqueHandle mutex(CreateMutexW(nullptr, TRUE, h.name.c_str()));  // owned at once
+        SetEvent(h.taken.get());
+        WaitForSingleObject(h.done.get(), INFINITE);
+        ReleaseMutex(mutex.get());
+        return 0;
+      },
+      &holder, 0, nullptr));
+  ASSERT_EQ(WaitForSingleObject(holder.taken.get(), 10000), WAIT_OBJECT_0);
+  EXPECT_TRUE(profile.WriteString("option", "QQ", "12345", iniPath));
+  SetEvent(holder.done.get());
+  WaitForSingleObject(thread.get(), INFINITE);
+
+  const auto lines = log.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("[settings:write] WritePrivateProfileStringA of ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("failed: error 3"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1],
+            "[settings:lock-timeout] setup.ini's lock was held by another program for 5000 ms: "
+            "the call went on without it");
+  for (const std::string& line : lines) EXPECT_EQ(line.find("12345"), std::string::npos);
 }
 
 }  // namespace

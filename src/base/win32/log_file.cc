@@ -66,6 +66,7 @@ ProgramLog::ProgramLog(const std::wstring& programFolder, const std::wstring& na
 }
 
 ProgramLog::~ProgramLog() {
+  log_->Flush();  // the counted repeats first: the end line is the last
   log_->Note(name_ + " ends");
   InstallDiagnostics(nullptr);
 }
