@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/win32/log_file.h"
 #include "base/win32/program_folder.h"
 #include "pricetool/browser_choice.h"
 #include "pricetool/form1_layout.h"
@@ -15,6 +16,7 @@
 #include "pricetool/trade_site.h"
 #include "pricetool/win32/browser_engine.h"
 #include "pricetool/win32/form1_window.h"
+#include "settings/settings_summary.h"
 #include "settings/setup_ini.h"
 
 namespace {
@@ -49,7 +51,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   SetProcessDPIAware();
   OleInit ole;
   const std::wstring folder = ssz::ProgramFolder();
+  // logs\改价.log beside setup.ini: the start, what went wrong, the end.
+  ssz::ProgramLog log(folder, L"改价");
   auto ini = ssz::OpenSetupIni(ssz::Text(folder.begin(), folder.end()));
+  ssz::Diagnostics().Note(
+      ssz::SettingsSummary(*ini, {{u"browser"}, {u"browserargs"}, {u"tradesite"}}));
 
   const ssz::PixelRect area = ssz::PixelsOfTwips(ssz::form1::kWebBrowser1, ScreenDpi());
   ssz::BrowserEngine engine =

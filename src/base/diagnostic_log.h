@@ -17,6 +17,9 @@ class DiagnosticLog {
   // repeats of the same cause are counted and summed up in one later line
   // ("… 57 more times since 10:02") instead of being written again.
   virtual void Failure(std::string_view cause, std::string_view line) = 0;
+  // Writes the counted repeats and what waits to be written, before the program ends
+  // (waiting a short, bounded time at most).
+  virtual void Flush() {}
 };
 
 // The program's log: one that writes nothing until a program installs its own.

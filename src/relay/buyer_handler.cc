@@ -35,6 +35,7 @@ void Forward(RelayContext& ctx, WindowHandle window, TextView buyerName, int row
     if (forward != state.lastForward) {
       ctx.QueueForPhone(forward, window);
       state.table.Stamp(row, ctx.Now());
+      state.status.Forwarded(row, window, buyerName, ctx.Now());
     }
     state.lastCustomer = window;
     ctx.AddStatus(kStatusForwarded);
@@ -93,6 +94,7 @@ void HandleBuyer(RelayContext& ctx, WindowHandle window, TextView buyerName, int
         state.seenLines.Add(entry, ctx.Now());
         state.journal->Record(entry, ctx.Now());
         ctx.AddStatus(kStatusAnswered);
+        state.status.Answered();
         return;  // the answer ends the conversation's turn, visitor step included
       }
     }

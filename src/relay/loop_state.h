@@ -9,6 +9,7 @@
 #include "relay/phone_outbox.h"
 #include "relay/relay_engine.h"
 #include "relay/reply_checks.h"
+#include "relay/run_status.h"
 #include "relay/seen_lines.h"
 #include "relay/visitors.h"
 #include "relay/window_table.h"
@@ -30,6 +31,7 @@ struct LoopState {
   PhoneOutbox outbox;                     // texts for the phone not yet typed
   ReplyChecks replies;                    // replies typed, not yet seen in their history
   std::optional<CommandJournal> journal;  // made at the start, from its file
+  RunStatus status;                       // for the phone's status command
 };
 
 // What every handler of a pass works with: the seams and the run's state.

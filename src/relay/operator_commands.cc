@@ -34,6 +34,7 @@ void TypeReply(RelayContext& ctx, WindowHandle window, const Text& text) {
   for (int row = 0; row < WindowTable::kRows; ++row)
     if (table.WindowOf(row) == window) id = WindowId(row, ctx.config().chineseIds);
   ctx.state.replies.Expect(window, std::move(id), text, sent, typedAt);
+  ctx.state.status.Replied(window);
 }
 
 void SendToLastCustomer(RelayContext& ctx, const Text& text) {
@@ -55,6 +56,18 @@ void ReplyToLastCustomer(RelayContext& ctx, TextView command) {
     SendToLastCustomer(ctx, Text(command));
     ctx.AddStatus(kStatusReplySent);
   }
+}
+
+// "状态状态": how forwarding stands, answered in the relay conversation, never to a buyer.
+void SendStatusReport(RelayContext& ctx) {
+  ChatClient& chat = ctx.seams.chat;
+  const auto waiting = ctx.state.status.WaitingBuyers(
+      ctx.state.table, [&](WindowHandle w) { return !chat.FrameTitle(w).empty(); });
+  std::optional<bool> priceTool;
+  if (ctx.seams.priceTool) priceTool = ctx.seams.priceTool->Running();
+  ctx.AddStatus(kStatusReportSent);
+  ctx.SendToPhone(
+      StatusReport(ctx.state.status, waiting, ctx.Now(), ctx.config().chineseIds, priceTool));
 }
 
 void CarryOut(RelayContext& ctx, TextView command) {
@@ -84,6 +97,10 @@ void CarryOut(RelayContext& ctx, TextView command) {
     ctx.AddStatus(kStatusOrdersAsked);
     ctx.SendToPhone(kOrdersAccepted);
     ctx.seams.settings.Write(kKeyOrder, kOrderShow);
+    return;
+  }
+  if (Contains(command, kStatusCommand)) {
+    SendStatusReport(ctx);
     return;
   }
   if (state.lastCustomer != 0) ReplyToLastCustomer(ctx, command);

@@ -10,6 +10,13 @@
 
 namespace ssz {
 
+// Whether the price-change assistant 改价 is running (the phone's status command tells).
+class PriceToolProbe {
+ public:
+  virtual ~PriceToolProbe() = default;
+  virtual bool Running() const = 0;
+};
+
 // What the loop needs of the main window and the desktop.
 class RelayHost {
  public:
@@ -34,6 +41,7 @@ struct RelaySeams {
   const RelayConfigSource& config;
   RelayHost& host;
   StatusLog& status;
+  const PriceToolProbe* priceTool = nullptr;  // none: the status command does not tell
 };
 
 // Runs the relay loop; returns after the loop ended and host.GoHome() ran.

@@ -28,6 +28,7 @@ RelayLoop::RelayLoop(RelaySeams& seams) : seams_(seams) {
   state_.timeoutMinutes = TimeoutMinutesOf(config);
   state_.routeTag = RouteTag(config);
   state_.journal.emplace(seams_.programFiles, seams_.clock.Now());
+  state_.status.Start(seams_.clock.Now());
 }
 
 bool RelayLoop::RunPass() {

@@ -20,6 +20,7 @@ inline constexpr TextView kStatusOrdersAsked = u" 收到改价请求";
 inline constexpr TextView kStatusPriceChange = u" 收到改价信息";
 inline constexpr TextView kStatusPhraseSent = u" 转发自设短语给旺旺";
 inline constexpr TextView kStatusReplySent = u" 转发信息给旺旺";
+inline constexpr TextView kStatusReportSent = u" 发送状态信息";
 
 // The test message of the first pass (the RouteTag follows it directly).
 // The relay conversation is read back to this run's test message, not to the seller's newest
@@ -59,6 +60,8 @@ inline constexpr TextView kClientMainTitle = u"阿里旺旺";
 
 // Phone commands and the mailbox.
 inline constexpr TextView kShowOrdersCommand = u"改价改价";
+// The phone asks how forwarding stands (doubled like 改价改价: no reply to a buyer reads so).
+inline constexpr TextView kStatusCommand = u"状态状态";
 
 // What a picture-only buyer message is forwarded as.
 inline constexpr TextView kPictureMessage = u"表情";

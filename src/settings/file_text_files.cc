@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/diagnostic_log.h"
 #include "base/file_path.h"
 
 namespace ssz {
@@ -10,6 +11,15 @@ namespace ssz {
 namespace {
 std::filesystem::path Resolve(const Text& folder, TextView name) {
   return folder.empty() ? ToPath(name) : ToPath(folder) / ToPath(name);
+}
+
+// A file that could not be written: once per file and kind of write, repeats counted.
+bool Failed(const char* what, const Text& folder, TextView name) {
+  const std::string file = ToUtf8(name);
+  Diagnostics().Failure(
+      std::string("files:") + what + ":" + file,
+      file + " could not be " + what + (folder.empty() ? "" : " in ") + ToUtf8(folder));
+  return false;
 }
 }  // namespace
 
@@ -22,20 +32,20 @@ std::optional<Text> FileTextFiles::ReadAll(TextView name) {
 
 bool FileTextFiles::AppendLine(TextView name, TextView line) {
   std::ofstream out(Resolve(folder_, name), std::ios::binary | std::ios::app);
-  if (!out) return false;
+  if (!out) return Failed("appended to", folder_, name);
   const std::string bytes = ToAnsi(line) + "\r\n";
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  return static_cast<bool>(out);
+  return out ? true : Failed("appended to", folder_, name);
 }
 
 bool FileTextFiles::WriteAll(TextView name, TextView text) {
   std::ofstream out(Resolve(folder_, name), std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+  if (!out) return Failed("written", folder_, name);
   const std::string bytes = ToAnsi(text);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  return static_cast<bool>(out);
+  return out ? true : Failed("written", folder_, name);
 }
 
 }  // namespace ssz

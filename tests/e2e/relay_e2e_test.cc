@@ -9,18 +9,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../win32/win32_test_support.h"
 #include "base/win32/scoped.h"
-#include "chatclient/win32/win32_chat_client.h"
 #include "base/win32/win32_clock.h"
 #include "base/win32/win32_waiter.h"
+#include "chatclient/win32/win32_chat_client.h"
 #include "chatsim_process.h"
 #include "relay/relay_engine.h"
 #include "settings/setup_ini.h"
+#include "ui/win32/price_tool_window.h"
 
 namespace ssz {
 namespace {
@@ -241,6 +243,37 @@ TEST_F(RelayEndToEnd, MailboxTextsOfThePriceToolAreForwardedAndThePhoneCanAskFor
     return lines.size();
   };
   EXPECT_LT(at(orders), at(result));
+}
+
+TEST_F(RelayEndToEnd, TheStatusCommandIsAnsweredOnThePhoneAndNeverReachesABuyer) {
+  // 改价's window, hidden as relayhost starts it, stands in for the running program.
+  HWND priceTool = CreateWindowExW(0, L"STATIC", L"改价窗口－随身掌柜专用", WS_POPUP, 0, 0, 10, 10,
+                                   nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(priceTool, nullptr);
+  PriceToolWindow probe;
+  seams_.priceTool = &probe;
+  const Text waiting = u"转发消息1条，自动答录0条；等待回复1位：[1001]buyer_a ";
+  const auto report = [&]() -> std::optional<Text> {
+    for (const Text& line : sim_->PhoneLines())
+      if (line.starts_with(u"QQ 12345\t随身掌柜状态：转发已运行")) return line;
+    return std::nullopt;
+  };
+  Tell({
+      TestMessageArrives(),
+      FirstPassDone([this] { sim_->Command(u"buyer_a: 在吗"); }),
+      {"the buyer's message on the phone",
+       [this] { return PhoneGot(u"QQ 12345", u"[1001]buyer_a:在吗"); },
+       [this] { sim_->Command(u"phone: 状态状态"); }},
+      {"the status report on the phone", [&] { return report().has_value(); }},
+  });
+  DestroyWindow(priceTool);
+  ASSERT_TRUE(report());
+  // (The minutes depend on the clock: the message may have waited into the next minute.)
+  EXPECT_TRUE(Contains(*report(), waiting)) << ToUtf8(*report());
+  EXPECT_TRUE(report()->ends_with(u"分钟；改价正在运行" + Tag())) << ToUtf8(*report());
+  EXPECT_TRUE(StatusHas(u" 发送状态信息\r\n"));
+  for (const Text& line : sim_->ChatLines())
+    EXPECT_FALSE(line.starts_with(Text(u"buyer_a\t") + kSeller + u"\t状态")) << ToUtf8(line);
 }
 
 }  // namespace

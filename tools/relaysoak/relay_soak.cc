@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../../tests/support/memory_seams.h"
+#include "base/diagnostic_log.h"
 #include "chatworld/chat_world.h"
 #include "chatworld/virtual_time.h"
 #include "chatworld/world_chat_client.h"
@@ -475,6 +476,39 @@ class Soak {
   int64_t calmUntil_ = 0, longestPassMs_ = 0;
 };
 
+// What the diagnostic log is told during the run, each line checked as it comes: none may
+// hold a buyer's message or a reply of the phone (the run's texts carry "#serial#" and
+// "r<n>r" marks, around a few fixed words).
+class CheckedLog final : public DiagnosticLog {
+ public:
+  void Note(std::string_view line) override { Check(line); }
+  void Failure(std::string_view cause, std::string_view line) override {
+    Check(cause);
+    Check(line);
+  }
+  size_t lines = 0, withMessageText = 0;
+
+ private:
+  void Check(std::string_view line) {
+    ++lines;
+    bool found = false;
+    for (const char* word : {"有货吗", "能便宜点吗", "第二行", "包邮吗", "改价 10"})
+      found = found || line.find(word) != std::string_view::npos;
+    for (size_t at = 0; at < line.size() && !found; ++at) {
+      const char open = line[at];
+      if (open != '#' && open != 'r') continue;
+      size_t end = at + 1;
+      while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+      found = end > at + 1 && end < line.size() && line[end] == open;
+    }
+    if (found) {
+      ++withMessageText;
+      std::fprintf(stderr, "a message text in the diagnostic log: %.*s\n",
+                   static_cast<int>(line.size()), line.data());
+    }
+  }
+};
+
 }  // namespace
 }  // namespace ssz::soak
 
@@ -486,8 +520,13 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--seed") == 0)
       seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
   }
+  ssz::soak::CheckedLog log;
+  ssz::InstallDiagnostics(&log);
   ssz::soak::Soak soak(messages, seed);
-  const bool held = soak.Run();
+  const bool held = soak.Run() && log.withMessageText == 0;
+  ssz::InstallDiagnostics(nullptr);
+  std::printf("diagnostic log: %zu lines, %zu with a message text\n", log.lines,
+              log.withMessageText);
   std::printf("%s\n", held ? "every invariant held" : "INVARIANT BROKEN");
   return held ? 0 : 1;
 }

@@ -3,9 +3,12 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "base/diagnostic_log.h"
 #include "base/win32/scoped.h"
+#include "base/win32/system_error.h"
 #include "base/win32/wide_string.h"
 
 namespace ssz {
@@ -22,6 +25,12 @@ class HeldMutex {
   explicit HeldMutex(UniqueHandle mutex) : mutex_(std::move(mutex)) {
     const DWORD waited = WaitForSingleObject(mutex_.get(), kLockWaitMs);
     owned_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    if (waited == WAIT_TIMEOUT)
+      Diagnostics().Failure("settings:lock-timeout",
+                            "setup.ini's lock was held by another program for " +
+                                std::to_string(kLockWaitMs) + " ms: the call went on without it");
+    else if (waited == WAIT_FAILED)
+      LogLastError("settings:lock", "WaitForSingleObject on setup.ini's lock");
   }
   HeldMutex(const HeldMutex&) = delete;
   HeldMutex& operator=(const HeldMutex&) = delete;
@@ -57,7 +66,10 @@ Text ProfileMutexName(TextView path) {
 std::shared_ptr<void> Win32Profile::HoldFile(TextView path) {
   const Text name = ProfileMutexName(path);
   UniqueHandle mutex(CreateMutexW(nullptr, FALSE, reinterpret_cast<const wchar_t*>(name.c_str())));
-  if (!mutex) return nullptr;  // no lock to be had: the call goes on, as before
+  if (!mutex) {  // no lock to be had: the call goes on, as before
+    LogLastError("settings:lock", "CreateMutexW for setup.ini's lock");
+    return nullptr;
+  }
   return std::make_shared<HeldMutex>(std::move(mutex));
 }
 
@@ -66,6 +78,10 @@ std::optional<uint64_t> Win32Profile::NormalFileLength(TextView path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(reinterpret_cast<const wchar_t*>(zpath.c_str()), GetFileExInfoStandard,
                             &data)) {
+    const DWORD error = GetLastError();
+    // A missing file is no fault: it reads as empty, and the first write makes it.
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+      LogLastError("settings:read", "GetFileAttributesExW of " + ToUtf8(path));
     return std::nullopt;
   }
   // Looked for with normal attributes: folders, hidden and system files count as missing.
@@ -85,8 +101,10 @@ uint32_t Win32Profile::GetString(const std::string& section, const std::string& 
 bool Win32Profile::WriteString(const std::string& section, const std::string& key,
                                const std::string& value, TextView path) {
   const auto held = HoldFile(path);
-  return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
-                                    ToAnsi(path).c_str()) != FALSE;
+  const bool written = WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
+                                                  ToAnsi(path).c_str()) != FALSE;
+  if (!written) LogLastError("settings:write", "WritePrivateProfileStringA of " + ToUtf8(path));
+  return written;
 }
 
 }  // namespace ssz

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "base/diagnostic_log.h"
+#include "base/win32/system_error.h"
 #include "ui/mci_commands.h"
 #include "ui/win32/bgwin_helpers.h"
 #include "ui/win32/bgwin_window.h"
@@ -31,7 +33,10 @@ bool BgwinWindow::AddTrayIcon() {
   data.hIcon = smallIcon_.get();
   wcscpy_s(data.szTip, L"随身掌柜 (版本 V4.4)");
   const bool added = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
-  if (added) trayAdded_ = true;
+  if (added)
+    trayAdded_ = true;
+  else if (!trayAdded_)  // a second add while the icon is there is refused, as it should be
+    LogLastError("tray:add", "Shell_NotifyIconW(NIM_ADD)");
   return added;
 }
 
@@ -53,11 +58,25 @@ void BgwinWindow::RestoreWindow() {
   SetForegroundWindow(hwnd_);
 }
 
-void BgwinWindow::EndProcess() { ExitProcess(0); }
+void BgwinWindow::EndProcess() {
+  // ExitProcess runs no destructor: the log is written out first.
+  Diagnostics().Flush();  // the counted repeats first: the end line is the last
+  Diagnostics().Note("relayhost ends");
+  Diagnostics().Flush();
+  ExitProcess(0);
+}
 
 void BgwinWindow::PlaySound(TextView path) {
-  for (const Text& command : SoundCommands(path))
-    mciSendStringA(ToAnsi(command).c_str(), nullptr, 0, nullptr);
+  for (const Text& command : SoundCommands(path)) {
+    const MCIERROR error = mciSendStringA(ToAnsi(command).c_str(), nullptr, 0, nullptr);
+    // Closing when nothing is open fails every time: not worth a line.
+    if (error == 0 || command.rfind(u"Close", 0) == 0) continue;
+    char text[256] = {};
+    mciGetErrorStringA(error, text, sizeof text);
+    Diagnostics().Failure("sound:" + ToUtf8(path), ToUtf8(command) + " failed: error " +
+                                                       std::to_string(error) + ": " +
+                                                       ToUtf8(FromAnsi(text)));
+  }
 }
 
 bool BgwinWindow::StartProgram(TextView commandLine, WindowShow show) {
@@ -69,8 +88,10 @@ bool BgwinWindow::StartProgram(TextView commandLine, WindowShow show) {
   startup.wShowWindow = show == WindowShow::kMinimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process))
+                      &process)) {
+    LogLastError("program:start", "CreateProcessW of " + ToUtf8(commandLine));
     return false;
+  }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return true;
@@ -82,7 +103,10 @@ void BgwinWindow::ShowMessage(TextView text) {
 }
 
 void BgwinWindow::CopyToClipboard(TextView text) {
-  if (!OpenClipboard(hwnd_)) return;
+  if (!OpenClipboard(hwnd_)) {
+    LogLastError("clipboard", "OpenClipboard");
+    return;
+  }
   EmptyClipboard();
   const size_t bytes = (text.size() + 1) * sizeof(char16_t);
   if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
@@ -101,7 +125,14 @@ void BgwinWindow::CopyToClipboard(TextView text) {
 
 void BgwinWindow::OpenInProgramFolderHidden(TextView fileName) {
   const std::wstring file = programFolder_ + L"\\" + WideString(fileName);
-  ShellExecuteW(hwnd_, L"open", file.c_str(), nullptr, nullptr, SW_HIDE);
+  const auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(hwnd_, L"open", file.c_str(), nullptr, nullptr, SW_HIDE));
+  // Up to 32 is an error code (ERROR_FILE_NOT_FOUND and the like).
+  if (result <= 32)
+    Diagnostics().Failure("program:open", "ShellExecuteW of " + ToUtf8(fileName) + " failed: " +
+                                              SystemErrorText(static_cast<DWORD>(result)));
+  else
+    Diagnostics().Note("started " + ToUtf8(fileName) + " hidden");
 }
 
 void BgwinWindow::PostAutoStart() { PostMessageW(hwnd_, bgwin::kAutoStartMessage, 0, 0); }

@@ -1,6 +1,7 @@
 #include "ui/win32/bgwin_window.h"
 
 #include "base/reentry_guard.h"
+#include "base/win32/system_error.h"
 #include "base/win32/window_object.h"
 #include "ui/menu.h"
 #include "ui/skin/skin_art.h"
@@ -61,7 +62,12 @@ bool BgwinWindow::Create() {
   main.hIconSm = smallIcon_.get();
   main.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   main.lpszClassName = kClassName;
-  RegisterClassExW(&main);
+  // A class registered already (a second window in one process) is no fault.
+  auto registerClass = [](const WNDCLASSEXW& wc) {
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+      LogLastError("window:class", "RegisterClassExW");
+  };
+  registerClass(main);
   WNDCLASSEXW page = main;
   page.lpfnWndProc = PageProc;
   page.hIcon = page.hIconSm = nullptr;
@@ -70,12 +76,12 @@ bool BgwinWindow::Create() {
   // Pages keep their DC: the running animation draws 20 times a second, and a cache DC is
   // reset (font and all) each time it is handed out.
   page.style = CS_OWNDC;
-  RegisterClassExW(&page);
+  registerClass(page);
   WNDCLASSEXW left = page;
   left.lpfnWndProc = LeftProc;
   left.style = 0;
   left.lpszClassName = kLeftClassName;
-  RegisterClassExW(&left);
+  registerClass(left);
 
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
   BuildSkin();
@@ -84,12 +90,18 @@ bool BgwinWindow::Create() {
   hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_LAYERED, kClassName, kCaption,
                           WS_POPUP | WS_CLIPCHILDREN, Px(kBgwinRect.left), Px(kBgwinRect.top),
                           widthPx_, heightPx_, nullptr, nullptr, instance_, this);
-  if (!hwnd_) return false;
+  if (!hwnd_) {
+    LogLastError("window:create", "CreateWindowExW of the main window");
+    return false;
+  }
   for (int p = 0; p < kPageCount; ++p) {
     pages_[p] = CreateWindowExW(
         0, kPageClassName, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, Px(kPageParkLeft),
         Px(kPageTop), Px(kPageWidth), Px(kPageHeight), hwnd_, nullptr, instance_, this);
-    if (pages_[p]) SetWindowLongPtrW(pages_[p], GWLP_ID, p + 100);
+    if (pages_[p])
+      SetWindowLongPtrW(pages_[p], GWLP_ID, p + 100);
+    else
+      LogLastError("window:create", "CreateWindowExW of a page");
   }
   left_ = CreateWindowExW(0, kLeftClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
                           Px(kMainwinleftRect.width), Px(kMainwinleftRect.height), hwnd_, nullptr,
@@ -121,7 +133,12 @@ void BgwinWindow::ShapeWindow(int ellipseWidth, int ellipseHeight) {
   // The region belongs to the system once set; each activation replaces it.
   HRGN region =
       CreateRoundRectRgn(0, 0, r.right - r.left, r.bottom - r.top, ellipseWidth, ellipseHeight);
-  if (region && !SetWindowRgn(hwnd_, region, TRUE)) DeleteObject(region);
+  if (!region) {
+    LogLastError("window:shape", "CreateRoundRectRgn");
+  } else if (!SetWindowRgn(hwnd_, region, TRUE)) {
+    LogLastError("window:shape", "SetWindowRgn");
+    DeleteObject(region);
+  }
 }
 
 void BgwinWindow::SyncPages() {
@@ -197,7 +214,8 @@ void BgwinWindow::EnableTimer(BgwinTimer timer, bool on) {
   const int id = static_cast<int>(timer);
   if (!hwnd_) return;
   if (on) {
-    SetTimer(hwnd_, id, TimerIntervalMs(timer), nullptr);
+    if (!SetTimer(hwnd_, id, TimerIntervalMs(timer), nullptr))
+      LogLastError("window:timer", "SetTimer " + std::to_string(id));
   } else {
     KillTimer(hwnd_, id);
   }
@@ -208,7 +226,9 @@ void BgwinWindow::SetAlpha(int alpha) {
   // Kept a tool window and topmost: only the layered bit is added.
   const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
   if (!(style & WS_EX_LAYERED)) SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, style | WS_EX_LAYERED);
-  SetLayeredWindowAttributes(hwnd_, 0, static_cast<BYTE>(alpha), LWA_ALPHA);
+  // Without it the window stays opaque; the fades still count to their ends.
+  if (!SetLayeredWindowAttributes(hwnd_, 0, static_cast<BYTE>(alpha), LWA_ALPHA))
+    LogLastError("window:alpha", "SetLayeredWindowAttributes");
 }
 
 LRESULT CALLBACK BgwinWindow::MainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
