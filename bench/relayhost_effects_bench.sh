@@ -15,17 +15,14 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # shellcheck source=../tests/e2e/e2e_lib.sh
 source "$(dirname "$0")/../tests/e2e/e2e_lib.sh"
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# shellcheck source=bench_lib.sh
+source "$(dirname "$0")/bench_lib.sh"
 phone_forwards() { grep -c $'\t\\[[0-9]*\\]rush_' "$1/phone.log" 2>/dev/null || true; }
 
 # One run: $1 the relayhost.exe to measure, $2 its label.
 run() {
   local exe=$1 label=$2 dir
-  dir=$(mktemp -d "$WORK/run.XXXX")
-  mkdir -p "$dir/app"
-  cp "$exe" "$dir/app/relayhost.exe"
-  printf '[option]\r\nQQ=12345\r\nQQnick=shop\r\n' >"$dir/app/setup.ini"
-  : >"$dir/commands.txt"
+  dir=$(relay_run_dir "$exe")
   wine "$WIN/tools/chatsim/chatsim.exe" --commands "Z:$dir/commands.txt" --phone-log "Z:$dir/phone.log" \
     --input-log "Z:$dir/input.log" --beside-relayhost >/dev/null 2>&1 &
   local sim=$!

@@ -13,17 +13,8 @@ export WINEPREFIX=$WIN/wineprefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.U
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # shellcheck source=../tests/e2e/relayhost_e2e_lib.sh
 source "$(dirname "$0")/../tests/e2e/relayhost_e2e_lib.sh"
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# The wineserver of this prefix (others may run beside it): it works in a folder that Wine
-# names after the prefix's device and inode.
-prefix_server() {
-  local name p
-  name=server-$(stat -c '%D' "$WINEPREFIX")-$(printf '%x' "$(stat -c '%i' "$WINEPREFIX")")
-  for p in $(pgrep wineserver || true); do
-    [[ "$(readlink "/proc/$p/cwd" 2>/dev/null)" == */"$name" ]] && { echo "$p"; return 0; }
-  done
-  return 1
-}
+# shellcheck source=bench_lib.sh
+source "$(dirname "$0")/bench_lib.sh"
 
 start_relayhost
 unlock

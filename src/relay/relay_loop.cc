@@ -1,7 +1,10 @@
 #include "relay/relay_loop.h"
 
+#include <string>
 #include <vector>
 
+#include "base/diagnostic_log.h"
+#include "chatclient/window_name.h"
 #include "relay/buyer_handler.h"
 #include "relay/mailbox.h"
 #include "relay/operator_commands.h"
@@ -62,14 +65,19 @@ void RelayLoop::WalkWindows() {
   for (WindowHandle w = chat.NextFrame(0); w != 0 && frames.size() < kMaxWindowsPerPass;
        w = chat.NextFrame(w))
     frames.push_back(w);
+  PassFindings found;
   for (const WindowHandle window : frames) {
-    const FrameClass frame = ClassifyTitle(NormalTitle(chat.FrameTitle(window)));
+    const Text title = NormalTitle(chat.FrameTitle(window));
+    const FrameClass frame = ClassifyTitle(title);
+    found.Count(window, title, frame.kind);
     if (frame.kind == FrameKind::kRelay) {
       VisitRelay(window, frame);
     } else if (frame.kind == FrameKind::kCustomer) {
       VisitCustomer(window, frame);
     }
   }
+  NoteFindings(findings_, found);
+  findings_ = found;
 }
 
 void RelayLoop::VisitRelay(WindowHandle window, const FrameClass& frame) {
@@ -88,12 +96,19 @@ void RelayLoop::VisitCustomer(WindowHandle window, const FrameClass& frame) {
   ChatClient& chat = seams_.chat;
   // A gone conversation whose forward still waits for the relay conversation keeps its row:
   // the phone will read that number as naming it.
+  const bool known = state_.table.RowOf(window).has_value();
   const auto row = state_.table.Lookup(window, ctx_.Now(), [&](WindowHandle w) {
     return !chat.FrameTitle(w).empty() || state_.outbox.Names(w);
   });
   // All 101 rows hold open conversations: this one waits, unread, for a free row rather
   // than be forwarded under a number that names another buyer.
-  if (!row) return;
+  if (!row) {
+    Diagnostics().Failure("table:full", "buyer " + WindowName(window) +
+                                            " waits for a number: all 101 hold open conversations");
+    return;
+  }
+  if (!known)
+    Diagnostics().Note("conversation " + ToUtf8(WindowId(*row, false)) + ": " + WindowName(window));
   if (!RunTimeoutStep(ctx_, window, *row)) return;
   HandleBuyer(ctx_, window, frame.buyerName, *row);
 }
@@ -110,6 +125,12 @@ void RelayLoop::EndPass() {
 void RelayLoop::ReportUndeliveredReplies() {
   for (const TypedReply& reply : state_.replies.TakeOverdue(ctx_.Now())) {
     ++undeliveredReported_;
+    Diagnostics().Failure(
+        "send:not-seen",
+        "conversation " +
+            (reply.windowId.empty() ? WindowName(reply.window) : ToUtf8(reply.windowId)) +
+            ": a reply of " + std::to_string(reply.text.size()) +
+            " characters was not seen in its history (the phone is told)");
     ctx_.SendToPhone(UndeliveredReplyText(reply.windowId, reply.text));
   }
 }

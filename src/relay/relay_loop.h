@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "relay/frame_title.h"
 #include "relay/loop_state.h"
+#include "relay/pass_findings.h"
 
 namespace ssz {
 
@@ -40,6 +42,7 @@ class RelayLoop {
   LoopState state_;
   RelayContext ctx_{seams_, state_};
   size_t undeliveredReported_ = 0;
+  std::optional<PassFindings> findings_;  // what the last pass found, for the log
 };
 
 }  // namespace ssz

@@ -60,6 +60,12 @@ WindowHandle WindowTable::WindowOf(int row) const {
   return row >= 0 && row < kRows ? rows_[row].window : 0;
 }
 
+std::optional<int> WindowTable::RowOf(WindowHandle window) const {
+  for (int r = 0; r < kRows; ++r)
+    if (window != 0 && rows_[r].window == window) return r;
+  return std::nullopt;
+}
+
 void WindowTable::Stamp(int row, const LocalTime& now) {
   rows_[row].time = now;
   rows_[row].marked = false;

@@ -39,6 +39,8 @@ class WindowTable {
 
   // The window that owns `row`; 0 for a free row or a row outside 0..100.
   WindowHandle WindowOf(int row) const;
+  // The first row that `window` owns; none when it has none.
+  std::optional<int> RowOf(WindowHandle window) const;
 
   // Restarts the row's clock (a forward to the phone, an answer from the book); ends a mark.
   void Stamp(int row, const LocalTime& now);

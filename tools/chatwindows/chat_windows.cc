@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include "base/win32/dispatch.h"
 #include "base/win32/scoped.h"
 #include "base/win32/window_object.h"
 #include "chatwindows/fake_html_document.h"
@@ -34,7 +35,8 @@ FakeChatWindows::FakeChatWindows(ChatWindowsListener* listener, const wchar_t* b
     : listener_(listener),
       browserClass_(browserClass),
       getObjectMessage_(RegisterWindowMessageW(L"WM_HTML_GETOBJECT")),
-      documentIid_(kIidHtmlDocument) {
+      documentIid_(kIidHtmlDocument),
+      documentTypeLib_(LoadInterfaceTypeLib(kIidHtmlDocument)) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   for (const wchar_t* name :
        {kFrameClass, kSplitterClass, kPaneClass, kInputBoxClass, kHistoryHostClass,
@@ -94,7 +96,26 @@ FakeConversation FakeChatWindows::CreateConversation(TextView title, int panes) 
   return c;
 }
 
-void FakeChatWindows::SetHistory(HWND browser, TextView text) { history_[browser] = Text(text); }
+std::shared_ptr<FakeChatWindows::Page>& FakeChatWindows::PageOf(HWND browser) {
+  std::shared_ptr<Page>& page = pages_[browser];
+  if (!page) page = std::make_shared<Page>();
+  return page;
+}
+
+void FakeChatWindows::SetDocumentInterface(const IID& iid) {
+  documentIid_ = iid;
+  documentTypeLib_ = LoadInterfaceTypeLib(iid);
+}
+
+void FakeChatWindows::SetHistory(HWND browser, TextView text) {
+  Page& page = *PageOf(browser);
+  page.text = Text(text);
+  page.source = nullptr;
+}
+
+void FakeChatWindows::SetHistorySource(HWND browser, std::function<Text()> source) {
+  PageOf(browser)->source = std::move(source);
+}
 
 LRESULT CALLBACK FakeChatWindows::WindowProc(HWND window, UINT message, WPARAM wParam,
                                              LPARAM lParam) {
@@ -125,7 +146,7 @@ LRESULT FakeChatWindows::Handle(HWND window, UINT message, WPARAM wParam, LPARAM
       break;
     case WM_DESTROY:
       if (IsClass(window, kFrameClass) && listener_) listener_->OnFrameClosed(window);
-      history_.erase(window);
+      pages_.erase(window);
       break;
     default:
       break;
@@ -134,9 +155,14 @@ LRESULT FakeChatWindows::Handle(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT FakeChatWindows::AnswerGetObject(HWND browser, WPARAM wParam) {
-  const auto found = history_.find(browser);
-  const ComPtr<IDispatch> document =
-      MakeFakeHtmlDocument(found == history_.end() ? Text() : found->second);
+  const std::weak_ptr<Page> page = PageOf(browser);
+  const ComPtr<IDispatch> document = MakeFakeHtmlDocument(
+      [page]() -> std::optional<Text> {
+        const std::shared_ptr<Page> shown = page.lock();
+        if (!shown) return std::nullopt;
+        return shown->source ? shown->source() : shown->text;
+      },
+      calls_);
   return LresultFromObject(documentIid_, wParam, document.get());
 }
 

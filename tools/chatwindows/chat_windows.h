@@ -5,10 +5,14 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "base/text.h"
+#include "base/win32/scoped.h"
+#include "chatwindows/fake_html_document.h"
 
 namespace ssz {
 
@@ -60,15 +64,20 @@ class FakeChatWindows {
   HWND Create(const wchar_t* className, HWND parent, TextView title = {});
   FakeConversation CreateConversation(TextView title, int panes = 1);
 
-  // The text that `browser`'s document shows from now on.
+  // The text that `browser`'s document shows from now on (documents handed out before show
+  // it too: they are live).
   void SetHistory(HWND browser, TextView text);
+  // The same, asked for at every read of the document's text.
+  void SetHistorySource(HWND browser, std::function<Text()> source);
   // Show the top-level windows made from now on (hidden by default: without a window
   // manager Wine takes about a second to destroy a visible window).
   void ShowFrames(bool show) { showFrames_ = show; }
   // Marshal documents as this interface (IHTMLDocument unless told otherwise).
-  void SetDocumentInterface(const IID& iid) { documentIid_ = iid; }
+  void SetDocumentInterface(const IID& iid);
 
   const wchar_t* browserClass() const { return browserClass_; }
+  // What the documents handed out here were asked so far.
+  const DocumentCalls& documentCalls() const { return *calls_; }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
@@ -80,10 +89,21 @@ class FakeChatWindows {
   const wchar_t* browserClass_;
   UINT getObjectMessage_;
   IID documentIid_;
+  // The library that describes the document's interface, kept loaded as a browser keeps
+  // its own: the marshaller otherwise parses it anew for every document handed out.
+  ComPtr<ITypeLib> documentTypeLib_;
   bool showFrames_ = false;
   std::vector<HWND> topLevel_;
   std::vector<const wchar_t*> registered_;
-  std::map<HWND, Text> history_;
+  // What a browser's page shows; its documents look it up at each read, and fail once the
+  // browser (and with it this entry) is gone.
+  struct Page {
+    Text text;
+    std::function<Text()> source;
+  };
+  std::shared_ptr<Page>& PageOf(HWND browser);
+  std::map<HWND, std::shared_ptr<Page>> pages_;
+  std::shared_ptr<DocumentCalls> calls_ = std::make_shared<DocumentCalls>();
 };
 
 }  // namespace ssz

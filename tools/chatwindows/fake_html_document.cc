@@ -14,6 +14,8 @@ namespace {
 template <class Interface>
 class LateBound : public Interface {
  public:
+  explicit LateBound(std::shared_ptr<DocumentCalls> calls) : calls_(std::move(calls)) {}
+
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
@@ -40,6 +42,7 @@ class LateBound : public Interface {
   }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
                                           DISPID* ids) override {
+    if (calls_) ++calls_->nameLookups;
     if (!names || !ids || count == 0) return E_INVALIDARG;
     for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
     // Names are matched without regard to case, as script engines do.
@@ -49,6 +52,7 @@ class LateBound : public Interface {
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*,
                                    VARIANT* result, EXCEPINFO*, UINT*) override {
+    if (calls_) ++calls_->propertyReads;
     if (id != kPropertyId) return DISP_E_MEMBERNOTFOUND;
     if (!(flags & DISPATCH_PROPERTYGET)) return DISP_E_MEMBERNOTFOUND;
     if (!result) return E_POINTER;
@@ -62,6 +66,8 @@ class LateBound : public Interface {
   virtual const wchar_t* PropertyName() const = 0;
   virtual HRESULT ReadProperty(VARIANT* result) = 0;
 
+  std::shared_ptr<DocumentCalls> calls_;
+
  private:
   std::atomic<ULONG> refs_{1};
 };
@@ -69,22 +75,27 @@ class LateBound : public Interface {
 // documentElement: the element whose outerText is the page's text.
 class FakeElement : public LateBound<IDispatch> {
  public:
-  explicit FakeElement(Text text) : text_(std::move(text)) {}
+  FakeElement(PageText text, std::shared_ptr<DocumentCalls> calls)
+      : LateBound(std::move(calls)), text_(std::move(text)) {}
 
  private:
   const wchar_t* PropertyName() const override { return L"outerText"; }
   HRESULT ReadProperty(VARIANT* result) override {
+    if (calls_) ++calls_->textReads;
+    const std::optional<Text> text = text_();
+    if (!text) return E_FAIL;  // the page is gone
     result->vt = VT_BSTR;
-    result->bstrVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text_.data()),
-                                        static_cast<UINT>(text_.size()));
+    result->bstrVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text->data()),
+                                        static_cast<UINT>(text->size()));
     return result->bstrVal ? S_OK : E_OUTOFMEMORY;
   }
-  Text text_;
+  PageText text_;
 };
 
 class FakeDocument : public LateBound<IHTMLDocument> {
  public:
-  explicit FakeDocument(Text text) : text_(std::move(text)) {}
+  FakeDocument(PageText text, std::shared_ptr<DocumentCalls> calls)
+      : LateBound(std::move(calls)), text_(std::move(text)) {}
   HRESULT STDMETHODCALLTYPE get_Script(IDispatch** script) override {
     if (script) *script = nullptr;
     return E_NOTIMPL;
@@ -94,16 +105,17 @@ class FakeDocument : public LateBound<IHTMLDocument> {
   const wchar_t* PropertyName() const override { return L"documentElement"; }
   HRESULT ReadProperty(VARIANT* result) override {
     result->vt = VT_DISPATCH;
-    result->pdispVal = new FakeElement(text_);
+    result->pdispVal = new FakeElement(text_, calls_);
     return S_OK;
   }
-  Text text_;
+  PageText text_;
 };
 
 }  // namespace
 
-ComPtr<IDispatch> MakeFakeHtmlDocument(Text outerText) {
-  return ComPtr<IDispatch>(new FakeDocument(std::move(outerText)));
+ComPtr<IDispatch> MakeFakeHtmlDocument(PageText text, std::shared_ptr<DocumentCalls> calls) {
+  if (calls) ++calls->handedOut;
+  return ComPtr<IDispatch>(new FakeDocument(std::move(text), std::move(calls)));
 }
 
 }  // namespace ssz

@@ -5,7 +5,9 @@
 // numbers, a full window table, the other program writes the mailbox while the loop runs,
 // and forwarding is stopped and started. After every pass the invariants are checked; at
 // the end the counts are printed.
-//   relay_soak [--messages N] [--seed S]     exit status 0 when every invariant held
+//   relay_soak [--messages N] [--seed S] [--open C]   exit status 0 when every invariant held
+// C: the seller closes idle conversations when more than C are open (50 unless given; with
+// more than the window table's 101, newcomers wait for a number).
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -83,7 +85,7 @@ class MeasuredWaits : public Waiter {
 
 class Soak {
  public:
-  Soak(uint64_t target, uint32_t seed) : target_(target), rng_(seed) {
+  Soak(uint64_t target, uint32_t seed, size_t open) : target_(target), open_(open), rng_(seed) {
     editors_.config.qq = u"12345";
     editors_.config.qqNick = u"shop";
     editors_.config.fx = u"20001";
@@ -329,7 +331,8 @@ class Soak {
       std::vector<WindowHandle> open;
       for (WindowHandle w : world_.Windows())
         if (w != relay_ && world_.PartnerOf(w)) open.push_back(w);
-      for (size_t i = 0; i < open.size() && open.size() - i > 50; ++i)
+      mostOpen_ = std::max(mostOpen_, open.size());
+      for (size_t i = 0; i < open.size() && open.size() - i > open_; ++i)
         if (!recentlyWritten(open[i])) world_.Close(open[i]);
     });
     Every(30000, 120000, [this] {  // a history view stops answering for a while
@@ -443,12 +446,15 @@ class Soak {
     if (final)
       std::printf(
           "longest single wait %u ms, longest pass %.1f s, boxes shown %d (%d for a relay "
-          "conversation that closed while forwarding started)\n",
-          waits_.longest, longestPassMs_ / 1000.0, host_.boxes, expectedBoxes_);
+          "conversation that closed while forwarding started), at most %zu buyer "
+          "conversations open at once\n",
+          waits_.longest, longestPassMs_ / 1000.0, host_.boxes, expectedBoxes_, mostOpen_);
     std::fflush(stdout);
   }
 
   uint64_t target_;
+  size_t open_;  // more idle conversations than this are closed by the seller
+  size_t mostOpen_ = 0;
   std::mt19937 rng_;
   VirtualTime time_{LocalTime{2024, 5, 20, 9, 0, 0}};
   MeasuredWaits waits_{time_};
@@ -515,14 +521,16 @@ class CheckedLog final : public DiagnosticLog {
 int main(int argc, char** argv) {
   uint64_t messages = 1000000;
   uint32_t seed = 1;
+  size_t open = 50;
   for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--open") == 0) open = std::strtoull(argv[i + 1], nullptr, 10);
     if (std::strcmp(argv[i], "--messages") == 0) messages = std::strtoull(argv[i + 1], nullptr, 10);
     if (std::strcmp(argv[i], "--seed") == 0)
       seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
   }
   ssz::soak::CheckedLog log;
   ssz::InstallDiagnostics(&log);
-  ssz::soak::Soak soak(messages, seed);
+  ssz::soak::Soak soak(messages, seed, open);
   const bool held = soak.Run() && log.withMessageText == 0;
   ssz::InstallDiagnostics(nullptr);
   std::printf("diagnostic log: %zu lines, %zu with a message text\n", log.lines,

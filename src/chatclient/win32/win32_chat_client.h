@@ -4,9 +4,13 @@
 #include <oaidl.h>
 #include <windows.h>
 
+#include <map>
+#include <optional>
+
 #include "base/clock.h"
 #include "base/win32/scoped.h"
 #include "chatclient/chat_client.h"
+#include "chatclient/win32/history_document.h"
 
 namespace ssz {
 
@@ -22,12 +26,21 @@ class Win32ChatClient : public ChatClient {
   // outlive this object, which must be used on the thread that made it (it initialises COM
   // there for the history documents).
   Win32ChatClient(const Clock& clock, Waiter& waiter);
+  ~Win32ChatClient() override;
+  Win32ChatClient(const Win32ChatClient&) = delete;
+  Win32ChatClient& operator=(const Win32ChatClient&) = delete;
 
+  // NextFrame(0), the start of a walk over the windows, also lets go of the documents kept
+  // for history browsers that are gone.
   WindowHandle NextFrame(WindowHandle after) override;
   Text FrameTitle(WindowHandle window) override;
   // Reads documentElement.outerText of the conversation's history browser (the last one
   // that could be read) and scans it. Obeying a shutdown command found in it is left to
   // the relay engine, which knows who sent it.
+  // A browser's document is kept while the browser window stays: the next read of it is one
+  // call, made only after the browser answered a message within kBrowserTimeoutMs (a call
+  // into a document has no time limit of its own); a read that fails lets it go and asks
+  // the browser for its document again.
   Text ReadTranscript(WindowHandle window, TextView stopText) override;
   bool SendText(WindowHandle window, TextView text) override;
   void CloseFrame(WindowHandle window) override;
@@ -37,13 +50,20 @@ class Win32ChatClient : public ChatClient {
   // no browser, or when the browser does not answer within kBrowserTimeoutMs or is hung.
   ComPtr<IDispatch> HtmlDocumentOf(WindowHandle window);
 
+  // History documents kept now (one per browser read lately).
+  size_t keptDocuments() const { return kept_.size(); }
+
  private:
+  // The text of one history browser's page; none when it could not be read.
+  std::optional<Text> ReadHistory(HWND browser);
+
   ComInit com_;
   // Kept loaded for the client's life, so a document's proxy is not built from a freshly
   // parsed library on every read (under Wine, ~90 ms of processor time each time).
   ComPtr<ITypeLib> documentTypeLib_;
   const Clock& clock_;
   Waiter& waiter_;
+  std::map<HWND, HistoryDocument> kept_;  // by history browser window
 };
 
 }  // namespace ssz

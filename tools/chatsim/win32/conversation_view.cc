@@ -59,6 +59,12 @@ ConversationView::ConversationView(FakeChatWindows& windows, ChatWorld& world, W
   SetWindowPos(c_.frame, nullptr, 0, 0, kWidth, kHeight,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   Layout();
+  // The text the chat client's browser document shows, made at each read for whoever reads
+  // it (a document kept by a reader shows every later message, as the browser's own does).
+  windows_.SetHistorySource(c_.browser, [this] {
+    ++reads_;
+    return world_.HistoryText(handle_).value_or(Text());
+  });
   Refresh();
   const Text title = world.Title(handle);
   SetWindowTextW(c_.frame, reinterpret_cast<const wchar_t*>(title.c_str()));
@@ -82,10 +88,15 @@ bool ConversationView::HasInputBox(HWND box) const {
 
 void ConversationView::Refresh() {
   if (!c_.frame) return;
-  // The text the chat client's browser document shows, for whoever reads it.
-  windows_.SetHistory(c_.browser, world_.HistoryText(handle_).value_or(Text()));
+  // The bubbles are drawn anew only when this conversation changed: with many conversations
+  // open, a message in one of them must not cost a redraw of all.
+  const auto& messages = world_.Messages(partner_);
+  const std::pair<size_t, uint32_t> shown = {messages.size(),
+                                             messages.empty() ? 0u : messages.back().shownAt};
+  if (drawn_ && *drawn_ == shown) return;
+  drawn_ = shown;
   std::vector<Bubble> bubbles;
-  for (const ChatMessage& m : world_.Messages(partner_)) {
+  for (const ChatMessage& m : messages) {
     Bubble b;
     b.label = m.nick + u"  " + ClockText(m.time);
     b.text = m.text.empty() ? Text(u"[图片]") : m.text;  // a message of pictures only

@@ -8,6 +8,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
+#include <utility>
+
 #include "chatsim/win32/bubble_list.h"
 #include "chatsim/win32/gdi.h"
 #include "chatwindows/chat_windows.h"
@@ -28,6 +32,8 @@ class ConversationView {
   const Text& partner() const { return partner_; }
   WindowHandle handle() const { return handle_; }
   bool HasInputBox(HWND box) const;
+  // How often the history document's text was read.
+  uint64_t reads() const { return reads_; }
 
   // The world's messages changed: new history document and bubbles.
   void Refresh();
@@ -62,6 +68,9 @@ class ConversationView {
   Font titleFont_ = UiFont(20, true);
   Brush buyerBar_{CreateSolidBrush(RGB(0xFF, 0xF4, 0xE8))};
   BubbleList list_;
+  // What the bubbles show: the conversation's message count and its newest message's tick.
+  std::optional<std::pair<size_t, uint32_t>> drawn_;
+  uint64_t reads_ = 0;
 };
 
 }  // namespace ssz

@@ -1,6 +1,7 @@
 // chatsim.exe: the chat client simulator.
-//   chatsim [--scene FILE] [--phone-log FILE] [--chat-log FILE] [--commands FILE]
-//           [--wait-for-relay] [--beside-relayhost] [--seller NAME]
+//   chatsim [--scene FILE] [--phone-log FILE] [--chat-log FILE] [--input-log FILE]
+//           [--stats-log FILE] [--commands FILE] [--wait-for-relay] [--beside-relayhost]
+//           [--seller NAME] [--quiet-buyers N] [--history-lines L]
 // FILE names are UTF-8 text files. See tools/chatsim/README.md for the scene format and the
 // control channel.
 #include <windows.h>
@@ -17,7 +18,8 @@
 namespace {
 
 struct Arguments {
-  std::wstring scene, phoneLog, chatLog, inputLog, commands, seller;
+  std::wstring scene, phoneLog, chatLog, inputLog, statsLog, commands, seller;
+  int quietBuyers = 0, historyLines = 2;
   bool waitForRelay = false;
   bool besideRelayhost = false;
   bool ok = true;
@@ -42,6 +44,12 @@ Arguments Parse() {
       a.chatLog = args[++i];
     } else if (hasValue && name == L"--input-log") {
       a.inputLog = args[++i];
+    } else if (hasValue && name == L"--stats-log") {
+      a.statsLog = args[++i];
+    } else if (hasValue && name == L"--quiet-buyers") {
+      a.quietBuyers = _wtoi(args[++i]);
+    } else if (hasValue && name == L"--history-lines") {
+      a.historyLines = _wtoi(args[++i]);
     } else if (hasValue && name == L"--commands") {
       a.commands = args[++i];
     } else if (hasValue && name == L"--seller") {
@@ -64,8 +72,8 @@ int main() {
   if (!args.ok) {
     std::fprintf(stderr,
                  "usage: chatsim [--scene FILE] [--phone-log FILE] [--chat-log FILE] "
-                 "[--input-log FILE] [--commands FILE] [--wait-for-relay] [--beside-relayhost] "
-                 "[--seller NAME]\n");
+                 "[--input-log FILE] [--stats-log FILE] [--commands FILE] [--wait-for-relay] "
+                 "[--beside-relayhost] [--seller NAME] [--quiet-buyers N] [--history-lines L]\n");
     return 2;
   }
   ssz::SceneParse scene;
@@ -86,6 +94,9 @@ int main() {
   options.phoneLog = args.phoneLog;
   options.chatLog = args.chatLog;
   options.inputLog = args.inputLog;
+  options.statsLog = args.statsLog;
+  options.quietBuyers = args.quietBuyers;
+  options.historyLines = args.historyLines;
   options.commands = args.commands;
   options.waitForRelay = args.waitForRelay;
   options.besideRelayhost = args.besideRelayhost;

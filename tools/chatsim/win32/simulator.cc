@@ -71,7 +71,8 @@ ChatSimulator::ChatSimulator(SimOptions options, SceneParse scene)
       commands_(options_.commands),
       phoneLog_(options_.phoneLog),
       chatLog_(options_.chatLog),
-      inputLog_(options_.inputLog) {
+      inputLog_(options_.inputLog),
+      statsLog_(options_.statsLog) {
   for (const SceneError& e : scene.errors) {
     Problem(u"剧本第 " + FromUtf8(std::to_string(e.line)) + u" 行：" + e.message);
   }
@@ -118,6 +119,7 @@ bool ChatSimulator::Start() {
   world_.OpenMainWindow();
   world_.OpenRelayConversation();
   if (!main_ || views_.empty()) return false;
+  OpenQuietBuyers();
   ticker_ = std::make_unique<Ticker>(*this);
   if (!options_.waitForRelay) StartScene();
   return true;
@@ -165,6 +167,38 @@ RECT ChatSimulator::PlaceFor(const Text& partner) {
     at = {left + 40 + step, 40 + step};
   }
   return {at.x, at.y, at.x + kConversationWidth, at.y + kConversationHeight};
+}
+
+void ChatSimulator::OpenQuietBuyers() {
+  if (options_.quietBuyers <= 0) return;
+  // One view update for all of them, not one per message.
+  syncing_ = true;
+  const int messages = std::max(1, options_.historyLines / 2);
+  for (int b = 1; b <= options_.quietBuyers; ++b) {
+    const std::string number = std::to_string(1000 + b).substr(1);
+    const Text buyer = u"quiet" + FromUtf8(number);
+    // An answered chat: buyer and seller in turn, the seller's answer last.
+    for (int m = messages - 1; m >= 0; --m) {
+      const Text n = FromUtf8(std::to_string(messages - m));
+      if (m % 2)
+        world_.BuyerWrites(buyer, u"请问这款还有货吗？" + n);
+      else
+        world_.SellerWrites(buyer, u"亲，有货的，欢迎选购。" + n);
+    }
+  }
+  syncing_ = false;
+  Sync();
+}
+
+void ChatSimulator::NoteDocumentCalls() {
+  if (!statsLog_.enabled()) return;
+  const DocumentCalls& calls = windows_.documentCalls();
+  const auto relay = views_.find(world_.WindowOf(ChatWorld::kRelayAccount));
+  const uint64_t relayReads = relay == views_.end() ? 0 : relay->second->reads();
+  statsLog_.Append(
+      FromUtf8(std::to_string(GetTickCount()) + "\t" + std::to_string(calls.handedOut) + "\t" +
+               std::to_string(calls.nameLookups) + "\t" + std::to_string(calls.propertyReads) +
+               "\t" + std::to_string(calls.textReads) + "\t" + std::to_string(relayReads)));
 }
 
 void ChatSimulator::Sync() {
@@ -286,6 +320,7 @@ void ChatSimulator::Tick() {
   if (second != lastSecond_ && main_) {
     lastSecond_ = second;
     main_->Refresh();
+    NoteDocumentCalls();
   }
 }
 

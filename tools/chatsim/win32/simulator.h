@@ -26,6 +26,12 @@ struct SimOptions {
   std::wstring commands;         // lines appended here are carried out (scene actions)
   std::wstring inputLog;         // texts set into input boxes from outside, and their Enters:
                                  // "<ms tick>\tset|enter\t<partner>"
+  std::wstring statsLog;         // once a second, what the history documents were asked:
+                                 // "<ms tick>\t<documents>\t<name lookups>\t<property
+                                 // reads>\t<text reads>\t<text reads of the relay
+                                 // conversation>" (totals since the start)
+  int quietBuyers = 0;           // conversations open from the start, answered and quiet
+  int historyLines = 2;          // the history lines of each of them
   bool waitForRelay = false;     // the scene starts with the first text that reaches the phone
   bool besideRelayhost = false;  // keep relayhost's place on the screen free
 };
@@ -58,6 +64,8 @@ class ChatSimulator : public ChatWindowsListener, public SceneStage, public Main
   class Ticker;
 
   void Sync();
+  void OpenQuietBuyers();
+  void NoteDocumentCalls();
   void NoteNewMessages();
   void PhoneReceived(const Text& text);
   void PhoneSends(const Text& text);
@@ -81,7 +89,7 @@ class ChatSimulator : public ChatWindowsListener, public SceneStage, public Main
   std::map<Text, size_t> noted_;                           // messages seen per conversation
   std::vector<Text> slots_;                                // buyers by screen place (empty: free)
   CommandFile commands_;
-  LogFile phoneLog_, chatLog_, inputLog_;
+  LogFile phoneLog_, chatLog_, inputLog_, statsLog_;
   RECT mainPlace_ = {};    // the client's main window
   POINT phonePlace_ = {};  // the phone (the relay conversation goes under it)
   SIZE phoneScreen_ = {PhoneWindow::kWidth, PhoneWindow::kHeight};
