@@ -21,14 +21,14 @@ constexpr DWORD kAnswerLimitMs = 120000;  // a hung window's message is given up
 constexpr DWORD kFindWindowMs = 120000;
 constexpr int kCommand1Id = 101;  // "地址:(D)"
 
-std::string ReadPhase(const wchar_t* file) {
+std::string ReadPhase(const char* file) {
   std::ifstream in(file);
   std::string phase;
   std::getline(in, phase);
   return phase;
 }
 
-bool Exists(const wchar_t* file) { return GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const char* file) { return GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES; }
 
 double Percentile(std::vector<double> samples, double share) {
   if (samples.empty()) return 0;
@@ -45,13 +45,13 @@ void Print(const std::string& phase, const std::vector<double>& samples) {
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
+int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: form1_answer_bench PHASE_FILE STOP_FILE\n");
     return 2;
   }
-  const wchar_t* phaseFile = argv[1];
-  const wchar_t* stopFile = argv[2];
+  const char* phaseFile = argv[1];
+  const char* stopFile = argv[2];
   HWND form = nullptr;
   for (DWORD waited = 0; !form && waited < kFindWindowMs; waited += kIntervalMs) {
     form = FindWindowW(L"SszForm1", nullptr);

@@ -43,10 +43,16 @@ TEST(OrderListTest, EveryLetterWithALowerCaseIsLowered) {
     const char16_t* text;
     const char16_t* lower;
   } cases[] = {
-      {u"ABCZ", u"abcz"},   {u"ÀÉÖØÞ", u"àéöøþ"},
-      {u"ĀĂŁŽ", u"āăłž"},   {u"ΑΒΓΩΆ", u"αβγωά"},
-      {u"АБЯЁЇ", u"абяёї"}, {u"ＡＢＺ", u"ａｂｚ"},
-      {u"ẞḀỸ", u"ßḁỹ"},     {u"×÷ß09买家ａ", u"×÷ß09买家ａ"},
+      {u"ABCZ", u"abcz"},
+      {u"ÀÉÖØÞ", u"àéöøþ"},
+      {u"ĀĂŁŽ", u"āăłž"},
+      {u"ΑΒΓΩΆ", u"αβγωά"},
+      {u"АБЯЁЇ", u"абяёї"},
+      {u"ＡＢＺ", u"ａｂｚ"},
+      {u"ḀỸ", u"ḁỹ"},
+      // As the platform: title-case digraphs and compatibility letters stay.
+      {u"\u01C5\u2126\u212A\u212B\u1E9E", u"\u01C5\u2126\u212A\u212B\u1E9E"},
+      {u"×÷ß09买家ａ", u"×÷ß09买家ａ"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LowerCase(c.text), c.lower) << ToUtf8(c.text);

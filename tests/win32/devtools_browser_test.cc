@@ -314,11 +314,11 @@ TEST_F(DevToolsBrowserTest, ThePageMeetsAnOrdinaryBrowser) {
       << seen;
 }
 
-// A refused connection is the browser's own error page: a failed load, told in the log with
-// the network's error; a page that loads is not.
+// A refused connection (nothing listens on port 2) is the browser's own error page: a failed load,
+// told in the log with the network's error; a page that loads is not.
 TEST_F(DevToolsBrowserTest, ARefusedConnectionReadsAsAFailedLoad) {
   RecordingLog log;
-  ASSERT_TRUE(browser_->Navigate(u"http://127.0.0.1:1/trade/itemlist/list_sold_items.htm"));
+  ASSERT_TRUE(browser_->Navigate(u"http://127.0.0.1:2/trade/itemlist/list_sold_items.htm"));
   EXPECT_TRUE(Eventually([] { return browser_->LoadFailed(); }));
   EXPECT_TRUE(log.Has("pricetool:page-failed: a page did not load")) << log.All();
   EXPECT_TRUE(log.Has("ERR_CONNECTION_REFUSED")) << log.All();
@@ -345,9 +345,13 @@ TEST_F(DevToolsBrowserTest, EnginesCreatedAndDestroyedWhileTheScreencastStreams)
     DevToolsBrowser engine(attach, kViewWidth, kViewHeight);
     ASSERT_TRUE(engine.Start());
     engine.StartScreencast(window.get(), FrameWindow::kFrame);
-    if (round % 3 == 0) ASSERT_TRUE(window.WaitForFrame());
-    // Every third engine goes with a frame unread; the others at once, mid-stream.
-    if (round % 3 == 1) engine.TakeFrame();
+    // A third go once a frame has come, a third after taking one, a third at once.
+    if (round % 3 != 2) {
+      ASSERT_TRUE(window.WaitForFrame());
+    }
+    if (round % 3 == 1) {
+      EXPECT_TRUE(engine.TakeFrame());
+    }
   }
   // The suite's own engine still works.
   EXPECT_TRUE(Open(Page(L"after.html", "<html><body>after</body></html>"), u"after"));
