@@ -366,17 +366,21 @@ TEST_F(DevToolsBrowserTest, AnInterruptEndsACallInProgressAndStartsNothing) {
   own.extraArgs = L"--no-sandbox";
   DevToolsBrowser engine(own, kViewWidth, kViewHeight);
   ASSERT_TRUE(engine.Start());
-  // The page's script holds its page for a minute: the calls wait for it (10 s each).
-  const auto busy = Page(L"busy.html",
-                         "<html><body><script>var t = Date.now();"
-                         "while (Date.now() - t < 60000) {}</script>busy</body></html>");
+  // Three seconds after it shows, the page's script holds the page for a minute: a call then
+  // waits for it (up to its 10 s). The caller reads the page until a read fails: at 6 s it is
+  // waiting, and the interrupt ends that wait well before the call's own 10 s.
+  ASSERT_TRUE(engine.Navigate(Page(L"busy.html",
+                                   "<html><body>ready<script>setTimeout(function() {"
+                                   "var t = Date.now(); while (Date.now() - t < 60000) {}"
+                                   "}, 3000);</script></body></html>")));
+  ASSERT_TRUE(Eventually([&] { return Contains(engine.BodyInnerHtml().value_or(u""), u"ready"); }));
   std::atomic<bool> answered = false;
   std::thread caller([&] {
-    engine.Navigate(busy);
-    engine.BodyInnerHtml();
+    while (engine.BodyInnerHtml()) {
+    }
     answered = true;
   });
-  EXPECT_FALSE(Eventually([&] { return answered.load(); }, 3));
+  EXPECT_FALSE(Eventually([&] { return answered.load(); }, 6));
   engine.Interrupt();
   EXPECT_TRUE(Eventually([&] { return answered.load(); }, 5));
   caller.join();
