@@ -4,12 +4,15 @@
 #include <filesystem>
 
 #include "base/text.h"
+#ifdef _WIN32
+#include "base/win32/wide_string.h"
+#endif
 
 namespace ssz {
 
 inline std::filesystem::path ToPath(TextView path) {
 #ifdef _WIN32
-  return std::filesystem::path(std::wstring(path.begin(), path.end()));
+  return std::filesystem::path(WideString(path));
 #else
   return std::filesystem::path(ToUtf8(path));
 #endif

@@ -13,6 +13,7 @@
 #include "../win32/win32_test_support.h"
 #include "base/text.h"
 #include "base/win32/scoped.h"
+#include "base/win32/wide_string.h"
 #include "base/win32/win32_waiter.h"
 
 namespace ssz::e2e {
@@ -59,7 +60,7 @@ class Simulator {
         chatLog_(folder + L"\\chat.log") {
     const std::wstring scene = folder + L"\\e2e.scene";
     std::ofstream(scene.c_str(), std::ios::binary) << "seller " << ToUtf8(kSeller) << "\n";
-    std::wstring exe = win32test::TestFolder() + win32test::Wide(FromUtf8(SSZ_CHATSIM_FROM_TESTS));
+    std::wstring exe = win32test::TestFolder() + WideString(FromUtf8(SSZ_CHATSIM_FROM_TESTS));
     for (wchar_t& c : exe) {
       if (c == L'/') c = L'\\';
     }
@@ -97,7 +98,7 @@ class Simulator {
   bool ready() const { return ready_; }
   static HWND RelayWindow() { return Window(Text(u"接线专员 - ") + kSeller); }
   static HWND Window(const Text& title) {
-    return FindWindowW(L"StandardFrame", win32test::Wide(title).c_str());
+    return FindWindowW(L"StandardFrame", WideString(title).c_str());
   }
 
   // A buyer's or the phone's action, in the scene's words ("buyer_a: 你好", "phone: ...").

@@ -13,6 +13,7 @@
 
 #include "base/clock.h"
 #include "base/win32/scoped.h"
+#include "base/win32/wide_string.h"
 #include "base/win32/win32_waiter.h"
 
 namespace ssz::win32test {
@@ -72,8 +73,6 @@ inline std::wstring TempPath(const std::wstring& name) {
   return folder + name + L"." + std::to_wstring(GetCurrentProcessId());
 }
 
-inline std::wstring Wide(const std::u16string& text) { return {text.begin(), text.end()}; }
-
 // fake_chat_client.exe in a process of its own; ended (its window closed, else killed) at
 // the end of the test.
 class FakeChatProcess {
@@ -92,8 +91,8 @@ class FakeChatProcess {
     hanging_.reset(CreateEventW(nullptr, TRUE, FALSE, (hangName_ + L".hanging").c_str()));
     release_.reset(CreateEventW(nullptr, TRUE, FALSE, (hangName_ + L".release").c_str()));
     std::wstring command = L"\"" + TestFolder() + L"fake_chat_client.exe\" --title \"" +
-                           Wide(title) + L"\" --history \"" + history_ + L"\" --log \"" + log_ +
-                           L"\" --panes " + std::to_wstring(panes) + L" --browser-class \"" +
+                           WideString(title) + L"\" --history \"" + history_ + L"\" --log \"" +
+                           log_ + L"\" --panes " + std::to_wstring(panes) + L" --browser-class \"" +
                            browserClass + L"\" --hang " + hangName_;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -107,7 +106,7 @@ class FakeChatProcess {
     CloseHandle(info.hThread);
     Win32Waiter waiter;
     for (int i = 0; i < 300 && !frame_; ++i) {
-      frame_ = FindWindowExW(nullptr, nullptr, L"StandardFrame", Wide(title).c_str());
+      frame_ = FindWindowExW(nullptr, nullptr, L"StandardFrame", WideString(title).c_str());
       if (!frame_) waiter.WaitMs(100);
     }
     EXPECT_TRUE(frame_) << "the conversation window of the second process did not appear";

@@ -3,57 +3,29 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "base/win32/unique_resource.h"
 
 namespace ssz {
 
-// Owns a GDI object (bitmap, font, brush, region) and deletes it.
+// Owns a GDI object (bitmap, font, brush, pen, region) and deletes it.
 template <class T>
-class GdiObject {
- public:
-  GdiObject() = default;
-  explicit GdiObject(T h) : h_(h) {}
-  GdiObject(GdiObject&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
-  GdiObject& operator=(GdiObject&& o) noexcept {
-    if (this != &o) {
-      Reset();
-      h_ = std::exchange(o.h_, nullptr);
-    }
-    return *this;
-  }
-  ~GdiObject() { Reset(); }
-  T get() const { return h_; }
-  explicit operator bool() const { return h_ != nullptr; }
-  void Reset() {
-    if (h_) DeleteObject(h_);
-    h_ = nullptr;
-  }
-
- private:
-  T h_ = nullptr;
+struct GdiObjectTraits {
+  using Handle = T;
+  static constexpr Handle kNone = nullptr;
+  static bool Held(Handle h) { return h != nullptr; }
+  static void Free(Handle h) { DeleteObject(h); }
 };
+template <class T>
+using GdiObject = UniqueResource<GdiObjectTraits<T>>;
 
 // Owns an icon made by the program (not one loaded from a resource) and destroys it.
-class OwnedIcon {
- public:
-  OwnedIcon() = default;
-  explicit OwnedIcon(HICON icon) : icon_(icon) {}
-  OwnedIcon(OwnedIcon&& o) noexcept : icon_(std::exchange(o.icon_, nullptr)) {}
-  OwnedIcon& operator=(OwnedIcon&& o) noexcept {
-    if (this != &o) {
-      if (icon_) DestroyIcon(icon_);
-      icon_ = std::exchange(o.icon_, nullptr);
-    }
-    return *this;
-  }
-  ~OwnedIcon() {
-    if (icon_) DestroyIcon(icon_);
-  }
-  HICON get() const { return icon_; }
-
- private:
-  HICON icon_ = nullptr;
+struct OwnedIconTraits {
+  using Handle = HICON;
+  static constexpr Handle kNone = nullptr;
+  static bool Held(Handle h) { return h != nullptr; }
+  static void Free(Handle h) { DestroyIcon(h); }
 };
+using OwnedIcon = UniqueResource<OwnedIconTraits>;
 
 // A window's device context (the screen's for no window), released at the end.
 class WindowDc {

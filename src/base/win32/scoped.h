@@ -1,5 +1,6 @@
 // Move-only owners of Win32 resources other than windows (which belong to whoever created
-// them): kernel handles, COM pointers, COM initialisation, BSTRs and VARIANTs.
+// them): kernel handles, COM pointers, COM initialisation, BSTRs and VARIANTs. Handles that
+// are freed by one call are owned by UniqueResource; a COM pointer adds sharing and queries.
 #pragma once
 
 #include <oleauto.h>
@@ -8,29 +9,18 @@
 
 #include <utility>
 
+#include "base/win32/unique_resource.h"
+
 namespace ssz {
 
 // A kernel handle closed with CloseHandle; both NULL and INVALID_HANDLE_VALUE mean none.
-class UniqueHandle {
- public:
-  UniqueHandle() = default;
-  explicit UniqueHandle(HANDLE h) : h_(h) {}
-  UniqueHandle(UniqueHandle&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
-  UniqueHandle& operator=(UniqueHandle&& o) noexcept {
-    if (this != &o) reset(std::exchange(o.h_, nullptr));
-    return *this;
-  }
-  ~UniqueHandle() { reset(); }
-  HANDLE get() const { return h_; }
-  explicit operator bool() const { return h_ != nullptr && h_ != INVALID_HANDLE_VALUE; }
-  void reset(HANDLE h = nullptr) {
-    if (*this) CloseHandle(h_);
-    h_ = h;
-  }
-
- private:
-  HANDLE h_ = nullptr;
+struct KernelHandleTraits {
+  using Handle = HANDLE;
+  static constexpr Handle kNone = nullptr;
+  static bool Held(Handle h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+  static void Free(Handle h) { CloseHandle(h); }
 };
+using UniqueHandle = UniqueResource<KernelHandleTraits>;
 
 // An owned COM interface pointer: released once, when the owner goes.
 template <class T>
@@ -96,24 +86,17 @@ class ComInit {
 };
 
 // A BSTR freed with SysFreeString.
-class Bstr {
+struct BstrTraits {
+  using Handle = BSTR;
+  static constexpr Handle kNone = nullptr;
+  static bool Held(Handle s) { return s != nullptr; }
+  static void Free(Handle s) { SysFreeString(s); }
+};
+class Bstr : public UniqueResource<BstrTraits> {
  public:
   Bstr() = default;
-  explicit Bstr(const wchar_t* text) : s_(SysAllocString(text)) {}
-  Bstr(Bstr&& o) noexcept : s_(std::exchange(o.s_, nullptr)) {}
-  Bstr& operator=(Bstr&& o) noexcept {
-    if (this != &o) {
-      SysFreeString(s_);
-      s_ = std::exchange(o.s_, nullptr);
-    }
-    return *this;
-  }
-  ~Bstr() { SysFreeString(s_); }
-  BSTR get() const { return s_; }
-  BSTR release() { return std::exchange(s_, nullptr); }
-
- private:
-  BSTR s_ = nullptr;
+  // A new BSTR holding a copy of `text`.
+  explicit Bstr(const wchar_t* text) : UniqueResource(SysAllocString(text)) {}
 };
 
 // A VARIANT cleared (releasing what it holds) when it goes.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/win32/scoped.h"
+#include "base/win32/wide_string.h"
 
 namespace ssz {
 
@@ -40,8 +41,7 @@ Text ProfileMutexName(TextView path) {
   std::vector<wchar_t> full(32768);
   const DWORD n = GetFullPathNameW(reinterpret_cast<const wchar_t*>(zpath.c_str()),
                                    static_cast<DWORD>(full.size()), full.data(), nullptr);
-  std::wstring name = n > 0 && n < full.size() ? std::wstring(full.data(), n)
-                                               : std::wstring(zpath.begin(), zpath.end());
+  std::wstring name = n > 0 && n < full.size() ? std::wstring(full.data(), n) : WideString(zpath);
   CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
   // Mutex names take no backslash: the path enters as a hash (FNV-1a over its characters).
   unsigned long long hash = 14695981039346656037ull;

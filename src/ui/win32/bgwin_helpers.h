@@ -7,11 +7,12 @@
 #include <string>
 
 #include "base/text.h"
+#include "base/win32/wide_string.h"
 
 namespace ssz::bgwin {
 
 inline const wchar_t* Wide(TextView text) { return reinterpret_cast<const wchar_t*>(text.data()); }
-inline std::wstring WideString(TextView text) { return std::wstring(text.begin(), text.end()); }
+using ssz::WideString;
 
 // The signed client coordinates of a mouse message.
 inline int XOf(LPARAM lparam) { return static_cast<short>(LOWORD(lparam)); }
