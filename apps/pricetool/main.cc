@@ -64,10 +64,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
 
   std::unique_ptr<ssz::OrderCycle> cycle;
   ssz::Form1Window form(
-      instance, *ini, *engine.area, [&] { return cycle->Step(); }, [&] { cycle->Restart(); });
-  cycle = std::make_unique<ssz::OrderCycle>(*engine.browser, *ini, form, ssz::TradeSite(*ini));
+      instance, *ini, *engine.area, [&] { return cycle->Step(); }, [&] { cycle->Restart(); },
+      /*cycleOnOwnThread=*/engine.devTools);
+  cycle = std::make_unique<ssz::OrderCycle>(*engine.browser, form.CycleSettings(), form,
+                                            ssz::TradeSite(*ini));
   if (!form.Create(showCommand)) return 1;
-  // Window load: the browser starts on a blank page.
-  engine.browser->Navigate(u"about:blank");
-  return form.RunMessageLoop();
+  // Window load: the browser starts on a blank page (on the cycle's thread: starting it
+  // takes seconds).
+  form.RunInCycle([&] { engine.browser->Navigate(u"about:blank"); });
+  const int exitCode = form.RunMessageLoop();
+  // The program ends at once, wherever the cycle stands: a browser call in progress is cut
+  // short, and the cycle's thread ends before the cycle and the browser go.
+  if (engine.interrupt) engine.interrupt();
+  return exitCode;
 }

@@ -26,6 +26,11 @@ class Browser {
   virtual std::optional<Text> BodyOuterHtml() = 0;
   virtual std::optional<Text> BodyOuterText() = 0;
 
+  // The current document failed to load: a network error (connection refused or reset, a
+  // name not found, a time-out), the engine's own error page, or an answer 500-599. An engine
+  // that shows its failures as a page with "无法显示" (the WebBrowser control) says false.
+  virtual bool LoadFailed() = 0;
+
   // All elements of the document in document order.
   virtual std::optional<size_t> ElementCount() = 0;
   virtual std::optional<Text> ElementTagName(size_t index) = 0;

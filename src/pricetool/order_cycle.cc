@@ -4,9 +4,11 @@
 #include <array>
 #include <vector>
 
+#include "base/diagnostic_log.h"
 #include "base/relay_markers.h"
 #include "pricetool/browser.h"
 #include "pricetool/cycle_view.h"
+#include "pricetool/lower_case.h"
 #include "pricetool/order_list.h"
 #include "pricetool/price_request.h"
 #include "pricetool/pricetool_texts.h"
@@ -19,6 +21,13 @@ namespace {
 
 constexpr int kPollLimit = 20;
 constexpr size_t kSlotCount = 100;
+
+// The cycle's pauses, in ms: a page's wait and each poll's; the login page looked at again;
+// after a refresh; between looks into the mailbox; between filling the price and submitting;
+// after submitting; between the confirmation's polls.
+constexpr uint32_t kPageMs = 1000, kLoginLookMs = 5000, kAfterRefreshMs = 3000,
+                   kMailboxLookMs = 3000, kFieldToSubmitMs = 100, kAfterSubmitMs = 3000,
+                   kConfirmPollMs = 2000;
 
 enum class Stage {
   kBegin,          // a new pass: the list is loaded
@@ -42,10 +51,10 @@ bool ContainsAny(TextView text, std::initializer_list<TextView> parts) {
   return std::any_of(parts.begin(), parts.end(), [&](TextView p) { return Contains(text, p); });
 }
 
-Text LowerAscii(Text text) {
-  for (char16_t& c : text)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-  return text;
+// A marketplace order number is digits only: anything else never goes into an address.
+bool IsOrderNumber(TextView number) {
+  return !number.empty() && std::all_of(number.begin(), number.end(),
+                                        [](char16_t c) { return c >= u'0' && c <= u'9'; });
 }
 
 }  // namespace
@@ -57,6 +66,7 @@ class OrderCycle::Impl {
 
   uint32_t Step();
   void Restart() {
+    Diagnostics().Note("pricetool: the cycle starts from its beginning");
     stage_ = Stage::kBegin;
     lastSummary_.clear();
     noOrdersNoticeDue_ = true;
@@ -64,6 +74,13 @@ class OrderCycle::Impl {
 
  private:
   Text ListAddress() const { return tradeSite_ + Text(kListPath); }
+  // Label1, and the cycle's state changes in the diagnostic log.
+  void ShowState(TextView state, const char* logged) {
+    view_.ShowState(state);
+    if (state == shownState_) return;
+    shownState_ = Text(state);
+    Diagnostics().Note(std::string("pricetool: ") + logged);
+  }
   Text Html() { return browser_.BodyInnerHtml().value_or(Text()); }
   void ShowLocation() { view_.ShowAddress(browser_.LocationUrl().value_or(Text())); }
   // "发送" goes into tborder before the text it announces.
@@ -74,8 +91,14 @@ class OrderCycle::Impl {
   void AnnounceOrders(TextView message) {
     Announce(message);
     announced_ = listed_;
+    Diagnostics().Note("pricetool: " + std::to_string(listed_.size()) +
+                       " orders announced to the phone");
   }
   void Report(TextView order, TextView result) {
+    Diagnostics().Note(std::string("pricetool: price change ") +
+                       (result == kPriceSucceeded ? "confirmed"
+                        : result == kPriceFailed  ? "failed"
+                                                  : "not confirmed"));
     settings_.Write(kKeyOrder, order);
     settings_.Write(kKeyMessage, u"");
     settings_.Write(kKeyChange, result);
@@ -96,6 +119,7 @@ class OrderCycle::Impl {
   Text html_;
   bool listRecognised_ = false;
   Text lastSummary_;
+  Text shownState_;
   bool noOrdersNoticeDue_ = true;
   // The orders of this pass's list (the OrderSlots are their first 100), and those of the
   // summary last announced to the phone, which the phone's order numbers refer to.
@@ -114,42 +138,48 @@ uint32_t OrderCycle::Impl::Step() {
         view_.ShowAddress(ListAddress());
         browser_.Navigate(ListAddress());
         stage_ = Stage::kListWait;
-        return 1000;
+        return kPageMs;
       case Stage::kListWait:
         polls_ = 0;
         html_.clear();
         listRecognised_ = false;
         stage_ = Stage::kListPoll;
-        return 1000;
+        return kPageMs;
       case Stage::kListPoll:
         html_ = Html();
         if (Contains(html_, kLoginMarkerAccount) && Contains(html_, kLoginMarkerName)) {
           // The login page stays for the seller; it is looked at again, never reloaded.
           ShowLocation();
-          view_.ShowState(kStateLogin);
+          ShowState(kStateLogin, "the marketplace asks for the seller's login");
           stage_ = Stage::kListWait;
-          return 5000 + 1000;  // the look's own 5 s, then the list's 1 s
+          return kLoginLookMs + kPageMs;  // the look's own wait, then the list's
         }
-        if (Contains(html_, kLoadFailedMarker)) {
+        // The page could not be shown: the old control's own page, or the engine's word for
+        // a network error, its error page or a server's failure (500-599).
+        if (Contains(html_, kLoadFailedMarker) || browser_.LoadFailed()) {
+          Diagnostics().Failure("pricetool:list-not-shown",
+                                "the list of sold items could not be shown; refreshed");
           browser_.Refresh();
           stage_ = Stage::kBegin;
-          return 3000;
+          return kAfterRefreshMs;
         }
         if (Contains(html_, kListMarker)) {
-          view_.ShowState(kStateLoggedIn);
+          ShowState(kStateLoggedIn, "the list of sold items is shown");
           listRecognised_ = true;
           stage_ = Stage::kListLoaded;
-          return 1000;
+          return kPageMs;
         }
-        if (++polls_ < kPollLimit) return 1000;
+        if (++polls_ < kPollLimit) return kPageMs;
         stage_ = Stage::kListLoaded;
         continue;
       case Stage::kListLoaded:
         ShowLocation();
         if (!listRecognised_) {
+          Diagnostics().Failure("pricetool:list-not-recognised",
+                                "the list of sold items was not recognised in 20 looks; refreshed");
           browser_.Refresh();
           stage_ = Stage::kBegin;
-          return 3000;
+          return kAfterRefreshMs;
         }
         if (!Contains(html_, kPriceLinkMarker)) {
           stage_ = NoOrders();
@@ -158,7 +188,7 @@ uint32_t OrderCycle::Impl::Step() {
         noOrdersNoticeDue_ = true;
         polls_ = 0;
         stage_ = Stage::kAreaPoll;
-        return 1000;
+        return kPageMs;
       case Stage::kNoOrdersLook:
         if (polls_ == kPollLimit) {
           browser_.Refresh();
@@ -170,17 +200,17 @@ uint32_t OrderCycle::Impl::Step() {
           continue;
         }
         ++polls_;
-        return 3000;
+        return kMailboxLookMs;
       case Stage::kAreaPoll:
         html_ = Html();
         if (Contains(html_, kOrderAreaMarker) && Contains(html_, kListMarker)) {
           stage_ = Stage::kReadList;
           continue;
         }
-        if (++polls_ < kPollLimit) return 1000;
+        if (++polls_ < kPollLimit) return kPageMs;
         browser_.Navigate(ListAddress());
         stage_ = Stage::kBegin;
-        return 1000;
+        return kPageMs;
       case Stage::kReadList:
         stage_ = ReadList();
         continue;
@@ -200,12 +230,13 @@ uint32_t OrderCycle::Impl::Step() {
           continue;
         }
         ++polls_;
-        return 3000;
+        return kMailboxLookMs;
       }
       case Stage::kPriceWait:
+        // The page's 1 s, then the first poll's own 1 s.
         polls_ = 0;
         stage_ = Stage::kPricePoll;
-        return 1000;
+        return kPageMs + kPageMs;
       case Stage::kPricePoll: {
         const Text html = Html();
         if (Contains(html, kPricePageMarker)) {
@@ -217,29 +248,29 @@ uint32_t OrderCycle::Impl::Step() {
           stage_ = Stage::kBegin;
           continue;
         }
-        if (++polls_ < kPollLimit) return 1000;
+        if (++polls_ < kPollLimit) return kPageMs;
         // Not recognised: the step goes on as if the page were ready.
         stage_ = Stage::kPriceFill;
         continue;
       }
       case Stage::kPriceFill:
         stage_ = FillPriceField();
-        return stage_ == Stage::kPriceSubmit ? 100 : 3000;
+        return stage_ == Stage::kPriceSubmit ? kFieldToSubmitMs : kAfterSubmitMs;
       case Stage::kPriceSubmit:
         browser_.SubmitForm(kPriceFormName);
         stage_ = Stage::kConfirmWait;
-        return 3000;
+        return kAfterSubmitMs;
       case Stage::kConfirmWait:
         polls_ = 0;
         stage_ = Stage::kConfirmPoll;
-        return 2000;
+        return kConfirmPollMs;
       case Stage::kConfirmPoll:
         if (Contains(browser_.BodyOuterHtml().value_or(Text()), kPriceConfirmedMarker)) {
           Report(kOrderSend, kPriceSucceeded);
           stage_ = Stage::kBegin;
           continue;
         }
-        if (++polls_ < kPollLimit) return 2000;
+        if (++polls_ < kPollLimit) return kConfirmPollMs;
         Report(kOrderSend, kPriceUnconfirmed);
         stage_ = Stage::kAnswerOrAwait;
         continue;
@@ -251,13 +282,16 @@ uint32_t OrderCycle::Impl::Step() {
 // are gone (or at the first such pass) and as the answer to a show-orders request, not at
 // every pass. A price request can name no order now: it is answered with the failure.
 Stage OrderCycle::Impl::NoOrders() {
-  view_.ShowState(kStateNoOrders);
+  ShowState(kStateNoOrders, "the list shows no order waiting for payment");
   const bool asked = Contains(settings_.Read(kKeyOrder), kOrderShow);
   if (Contains(settings_.Read(kKeyChange), kPriceChangeCommand)) {
     Report(kOrderSendAndShow, kPriceFailed);
   } else if (asked || noOrdersNoticeDue_) {
     Announce(kNoOrdersNotice);
+    // The phone now holds no list: orders that come back are announced again, even
+    // unchanged, so that its numbers name what it was last shown.
     announced_.clear();
+    lastSummary_.clear();
     noOrdersNoticeDue_ = false;
   }
   polls_ = 0;
@@ -300,7 +334,7 @@ Stage OrderCycle::Impl::StartPriceChange(TextView request) {
     const auto listed = std::find_if(listed_.begin(), listed_.end(), [&](const ListedOrder& o) {
       return o.orderNumber == named.orderNumber;
     });
-    if (listed != listed_.end() && !named.orderNumber.empty()) order = &*listed;
+    if (listed != listed_.end() && IsOrderNumber(named.orderNumber)) order = &*listed;
   }
   if (!order) {
     Report(kOrderSendAndShow, kPriceFailed);
@@ -315,8 +349,8 @@ Stage OrderCycle::Impl::StartPriceChange(TextView request) {
 Stage OrderCycle::Impl::FillPriceField() {
   const size_t count = browser_.ElementCount().value_or(0);
   for (size_t i = 0; i < count; ++i) {
-    if (LowerAscii(browser_.ElementTagName(i).value_or(Text())) != u"input") continue;
-    if (!Contains(LowerAscii(browser_.ElementOuterHtml(i).value_or(Text())), kAdjustFieldMarker))
+    if (LowerCase(browser_.ElementTagName(i).value_or(Text())) != u"input") continue;
+    if (!Contains(LowerCase(browser_.ElementOuterHtml(i).value_or(Text())), kAdjustFieldMarker))
       continue;
     if (amount_) browser_.SetElementValue(i, *amount_);
     return Stage::kPriceSubmit;

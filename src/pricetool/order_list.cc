@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "pricetool/lower_case.h"
+
 namespace ssz {
 
 namespace {
@@ -31,8 +33,8 @@ const std::array<Kind, 0x10000>& Kinds() {
     std::array<Kind, 0x10000> k{};
     k[u' '] = Kind::kBlank;
     k[u'\r'] = Kind::kCarriageReturn;
-    for (char16_t c = u'A'; c <= u'Z'; ++c) k[c] = Kind::kUpperCase;
-    for (char16_t c = u'Ａ'; c <= u'Ｚ'; ++c) k[c] = Kind::kUpperCase;
+    for (uint32_t c = 0; c < k.size(); ++c)
+      if (LowerCaseOf(static_cast<char16_t>(c)) != c) k[c] = Kind::kUpperCase;
     for (TextView marker : {kOrderOpening, kPriceLink, kComplaint, kClose})
       k[marker.back()] = Kind::kMarkerEnd;
     k[kAreaEnd.front()] = Kind::kAreaEnd;
@@ -107,7 +109,7 @@ Text OrderArea(TextView text, Markers& markers) {
         }
         break;
       case Kind::kUpperCase:
-        *write++ = static_cast<char16_t>(c + 32);
+        *write++ = LowerCaseOf(c);
         ++read;
         continue;
       case Kind::kMarkerEnd:

@@ -4,7 +4,8 @@
 # opened hidden (as relayhost's "改 价" does) with Debian's Chromium behind it, and the
 # marketplace simulator. The window shows itself for the login, which is typed into the page
 # inside it; the phone asks for the orders and changes a price; closing the window clears
-# the mailbox keys.
+# the mailbox keys. The marketplace sees an ordinary browser; its failures (a 502, the site
+# gone and back) cost one refresh, never a price request.
 #   pricetool_e2e_test.sh BUILD_WIN_DIR [SCREENSHOT_DIR]
 # Exits 77 (skipped) when Chromium or the marketplace simulator is missing.
 set -euo pipefail
@@ -98,15 +99,48 @@ page_settled() { local a; a=$(page_picture); sleep 0.5; [ "$a" = "$(page_picture
 wait_for 30 page_settled || fail "the login page kept changing"
 [ -n "$SHOTS" ] && import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$SHOTS/form1_login.png"
 
-# The login, typed into the page inside the window: a click on the page, Tab to the account.
+# What the site saw of the browser: its headers and what the login page's script read. Nothing
+# names a headless or automated browser; the language is Chinese.
+seen() { [ -n "$(curl -s "http://127.0.0.1:$PORT/control/seen")" ]; }
+wait_for 30 seen || fail "the login page's script reported nothing"
+SEEN=$(curl -s "http://127.0.0.1:$PORT/control/seen")
+VISITS=$(curl -s "http://127.0.0.1:$PORT/control/visits")
+! grep -qiE 'headless|webdriver=true|automation' <<<"$SEEN$VISITS" ||
+  fail "the site saw a driven browser: $(grep -oiE '.{40}(headless|webdriver=true|automation).{20}' <<<"$SEEN$VISITS" | head -3)"
+grep -q 'webdriver=false' <<<"$SEEN" || fail "navigator.webdriver is not false: $SEEN"
+grep -q 'language=zh-CN' <<<"$SEEN" || fail "navigator.language is not zh-CN: $SEEN"
+grep -qP '\tAccept-Language: zh-CN' <<<"$VISITS" || fail "the pages were not asked for in Chinese"
+grep -qP '\tUser-Agent: Mozilla/5.0 .*Chrome/' <<<"$VISITS" || fail "no browser's user agent reached the site"
+
+# The login, typed into the page inside the window: a click on the page gives it the keyboard,
+# then Tab moves to the account field. Each key waits until the page shows what it did (the
+# focus ring, the typed text), never for a fixed time.
 xdotool mousemove "$((CX + $(px 6000)))" "$((BROWSER_TOP + $(px 4500)))"
 sleep 0.2
 xdotool click 1
-sleep 0.5
-xdotool key Tab
-xdotool type --delay 60 'haoyun_shop'
-xdotool key Tab
-xdotool type --delay 60 'not-a-real-secret'
+# A key that changes the page's picture: pressed again until it does (the keyboard may not have
+# reached the page yet), up to 20 times.
+key_shows() {
+  local before i
+  for i in $(seq 20); do
+    before=$(page_picture)
+    xdotool key "$1"
+    changed() { [ "$(page_picture)" != "$before" ]; }
+    wait_for 3 changed && return 0
+  done
+  return 1
+}
+key_shows Tab || fail "the page did not take the keyboard after a click"
+typed_shows() {
+  local before
+  before=$(page_picture)
+  xdotool type --delay 60 "$1"
+  changed() { [ "$(page_picture)" != "$before" ]; }
+  wait_for 10 changed
+}
+typed_shows 'haoyun_shop' || fail "the account name did not appear in the page"
+key_shows Tab || fail "Tab did not reach the password field"
+typed_shows 'not-a-real-secret' || fail "the password did not appear in the page"
 xdotool key Return
 
 # The first list is announced by itself; then the phone asks for it.
@@ -135,6 +169,44 @@ MARK=$(phone_lines)
 phone '改价 1002 +5'
 wait_for 120 phone_got_after "$MARK" '改价失败，将重新发送改价后订单情况。请稍等。。。。' || fail "no failure text after an error page"
 wait_for 120 phone_got_after "$MARK" '订单号+总价【1002】【268.00】' || fail "no order list after the failure"
+
+# The marketplace's gateway answers 502 twice: the cycle refreshes and reads the list again.
+curl -s -d '' "http://127.0.0.1:$PORT/control/fail?count=2&kind=bad-gateway&page=list" >/dev/null
+list_loads() { curl -s "http://127.0.0.1:$PORT/control/requests" | grep -c '^GET /trade/itemlist/list_sold_items.htm'; }
+BEFORE=$(list_loads)
+past_gateway() { (($(list_loads) >= BEFORE + 3)); }
+wait_for 150 past_gateway || fail "the list was not loaded again after the 502 answers"
+MARK=$(phone_lines)
+phone '改价改价'
+wait_for 120 phone_got_after "$MARK" "订单号+总价【1001】" || fail "the cycle did not recover from the 502 answers"
+
+# The marketplace goes away (connections refused) and comes back on the same port, in the
+# middle of the cycle: the list is read again once it is back, and a price request made while
+# it was away is carried out exactly once.
+curl -s -d '' "http://127.0.0.1:$PORT/control/quit" >/dev/null
+down() { ! curl -s "http://127.0.0.1:$PORT/" >/dev/null 2>&1; }
+wait_for 20 down || fail "the marketplace simulator did not go away"
+MARK=$(phone_lines)
+phone '改价 1002 -8'
+# The site stays away until the request has reached the assistant's mailbox.
+wait_for 60 phone_got_after "$MARK" '改价请求已接受，请稍后。。。' || fail "no acknowledgement of the price request"
+"$MARKETSIM" --port "$PORT" --logged-in --orders "$ROOT/tools/marketsim/demo.orders" \
+  >>"$WORK/marketsim.log" 2>&1 &
+PIDS+=("$!")
+up() { curl -s "http://127.0.0.1:$PORT/control/orders" >/dev/null 2>&1; }
+wait_for 20 up || fail "the marketplace simulator did not come back"
+wait_for 180 phone_got_after "$MARK" '改价' || fail "the price request got no answer after the site came back"
+submitted() { [ -n "$(curl -s "http://127.0.0.1:$PORT/control/submissions")" ]; }
+if phone_got_after "$MARK" '改价成功'; then
+  [ "$(curl -s "http://127.0.0.1:$PORT/control/submissions" | grep -c .)" = 1 ] ||
+    fail "the price request was submitted more than once"
+else
+  # Answered while the site was away: never submitted afterwards.
+  ! submitted || fail "a price request answered with a failure was submitted anyway"
+fi
+MARK=$(phone_lines)
+phone '改价改价'
+wait_for 120 phone_got_after "$MARK" "订单号+总价【1001】" || fail "the cycle did not recover after the site came back"
 
 # "隐藏到托盘" hides the window behind a tray icon (the cycle goes on); a left click on that
 # icon, the tray's second (relayhost's came first; icons are as wide as the tray is high),

@@ -43,7 +43,16 @@ inline Text RenderedListText(const std::vector<MarketOrder>& orders) {
 
 class FakeMarket : public Browser {
  public:
-  enum class Page { kBlank, kLogin, kList, kPriceChange, kConfirmed, kError, kCannotShow };
+  enum class Page {
+    kBlank,
+    kLogin,
+    kList,
+    kPriceChange,
+    kConfirmed,
+    kError,
+    kCannotShow,  // the old control's page for a failed load ("无法显示")
+    kLoadFailed,  // the engine's word for a failed load: no marker in the page
+  };
 
   explicit FakeMarket(const Clock& clock, Text site = u"http://market.test")
       : clock_(clock), site_(std::move(site)) {}
@@ -53,6 +62,7 @@ class FakeMarket : public Browser {
   std::vector<MarketOrder> orders;
   uint32_t loadMs = 300;
   int failNextLoads = 0;           // these loads show the browser's "无法显示" page
+  bool down = false;               // the marketplace is unreachable: every load fails (LoadFailed)
   bool priceChangeErrors = false;  // the price-change page reports an error
   bool confirmSubmits = true;      // a submit is confirmed with "价格修改成功"
   bool noPriceField = false;       // the price-change page lacks its adjust-amount field
@@ -63,9 +73,11 @@ class FakeMarket : public Browser {
   int refreshes = 0;
   std::vector<std::pair<Text, Text>> submits;  // (order number, amount)
   int htmlReads = 0;
+  std::vector<uint32_t> navigationTicks, htmlReadTicks;  // when they happened
 
   bool Navigate(TextView url) override {
     navigations.emplace_back(url);
+    navigationTicks.push_back(clock_.TickCount());
     url_ = Text(url);
     Load();
     return true;
@@ -81,6 +93,7 @@ class FakeMarket : public Browser {
   }
   std::optional<Text> BodyInnerHtml() override {
     ++htmlReads;
+    htmlReadTicks.push_back(clock_.TickCount());
     if (!Ready()) return std::nullopt;
     return Html();
   }
@@ -92,6 +105,7 @@ class FakeMarket : public Browser {
     if (!Ready()) return std::nullopt;
     return page_ == Page::kList ? RenderedListText(orders) : Text(u"...");
   }
+  bool LoadFailed() override { return Ready() && page_ == Page::kLoadFailed; }
   std::optional<size_t> ElementCount() override {
     if (!Ready()) return std::nullopt;
     return Elements().size();
@@ -114,6 +128,10 @@ class FakeMarket : public Browser {
   }
   bool SubmitForm(TextView name) override {
     if (!Ready() || page_ != Page::kPriceChange || name != u"modifyPriceForm") return false;
+    if (down) {  // the form's request never reaches the marketplace
+      Show(Page::kLoadFailed);
+      return true;
+    }
     const Text number = OrderInUrl();
     Text amount;
     if (const auto it = values_.find(FirstFieldIndex()); it != values_.end()) amount = it->second;
@@ -139,6 +157,7 @@ class FakeMarket : public Browser {
   void Load() {
     readyAt_ = clock_.TickCount() + loadMs;
     values_.clear();
+    if (down && url_ != u"about:blank") return Show(Page::kLoadFailed);
     if (failNextLoads > 0) {
       --failNextLoads;
       return Show(Page::kCannotShow);
@@ -181,6 +200,8 @@ class FakeMarket : public Browser {
         return u"<p>获取页面内容失败</p>";
       case Page::kCannotShow:
         return u"<h1>无法显示此页</h1>";
+      case Page::kLoadFailed:
+        return u"<div id=\"main-frame-error\">ERR_CONNECTION_REFUSED</div>";
     }
     return u"";
   }

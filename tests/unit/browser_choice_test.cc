@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pricetool/devtools_address.h"
+
 namespace ssz {
 namespace {
 
@@ -44,6 +46,35 @@ TEST(BrowserChoice, SettingNamesTheEngineAndWhereToFindIt) {
     EXPECT_EQ(choice.program, Text(c.program));
     EXPECT_EQ(choice.host, Text(c.host));
     EXPECT_EQ(choice.port, c.port);
+  }
+}
+
+TEST(DevToolsAddress, HostPortAndWebSocketAddressesReadAlike) {
+  struct Case {
+    const char16_t* text;
+    std::optional<DevToolsAddress> address;
+  } cases[] = {
+      {u"127.0.0.1:9222", DevToolsAddress{u"127.0.0.1", 9222, u""}},
+      {u"localhost:1", DevToolsAddress{u"localhost", 1, u""}},
+      {u"ws://127.0.0.1:40123/devtools/page/AB12",
+       DevToolsAddress{u"127.0.0.1", 40123, u"/devtools/page/AB12"}},
+      {u"ws://localhost:9222/devtools/browser/x:y",
+       DevToolsAddress{u"localhost", 9222, u"/devtools/browser/x:y"}},
+      {u"ws://[::1]:9222/p", DevToolsAddress{u"[::1]", 9222, u"/p"}},
+      {u"ws://localhost:9222", DevToolsAddress{u"localhost", 9222, u""}},
+      {u"ws://localhost/devtools", std::nullopt},  // no port
+      {u"ws://localhost:0/p", std::nullopt},
+      {u"ws://localhost:65536/p", std::nullopt},
+      {u"ws://local host:80/p", std::nullopt},
+      {u"http://localhost:80/p", std::nullopt},  // not a WebSocket: its host holds slashes
+      {u"c:9222", std::nullopt},
+      {u"C:\\chrome.exe", std::nullopt},
+      {u"/usr/bin/chromium", std::nullopt},
+      {u"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.text));
+    EXPECT_EQ(ParseDevToolsAddress(c.text), c.address);
   }
 }
 

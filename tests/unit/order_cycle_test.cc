@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "../support/fake_market.h"
 #include "../support/memory_seams.h"
@@ -10,6 +12,7 @@
 #include "pricetool/browser.h"
 #include "pricetool/cycle_view.h"
 #include "pricetool/price_request.h"
+#include "pricetool/settings_gate.h"
 #include "pricetool/trade_site.h"
 
 namespace ssz {
@@ -173,6 +176,96 @@ TEST_F(OrderCycleTest, NoOrdersNoticeGoesOnceAndAnswersEveryShowOrdersRequest) {
   EXPECT_EQ(messages[3], kNoOrders);
 }
 
+// After the no-orders notice the phone holds no list: the same orders coming back are
+// announced again, and the phone's numbers name them.
+TEST_F(OrderCycleTest, OrdersBackAfterTheNoOrdersNoticeAreAnnouncedAgainAndTheirNumbersWork) {
+  RunSeconds(20);
+  const auto orders = market.orders;
+  market.orders.clear();
+  RunSeconds(70);
+  market.orders = orders;
+  RunSeconds(70);
+  const std::vector<Text> expected = {u"新订单:" + kTwoOrders, kNoOrders, u"新订单:" + kTwoOrders};
+  EXPECT_EQ(Writes("tbmsg"), expected);
+
+  RelayTakesTheMailbox();
+  settings.log.clear();
+  settings.values[u"tbchage"] = u"改价 1001 -10";
+  RunSeconds(40);
+  EXPECT_EQ(market.PriceChangeOrders(), std::vector<Text>{u"51001"});
+  EXPECT_EQ(Writes("tbchage"), std::vector<Text>{kSuccess});
+}
+
+// An order number cut from the page goes into the price-change address only when it is
+// digits alone.
+TEST_F(OrderCycleTest, AnOrderNumberThatIsNotDigitsIsNeverOpened) {
+  market.orders = {{u"510&bizType=1", u"连衣裙", u"buyer_a", u"100.00"},
+                   {u"52002", u"手机壳", u"buyer_b", u"9.90"}};
+  RunSeconds(20);
+  settings.values[u"tbchage"] = u"改价 1001 -10";
+  RunSeconds(30);
+  EXPECT_TRUE(market.PriceChangeOrders().empty());
+  EXPECT_EQ(Writes("tbchage"), std::vector<Text>{kFailure});
+  RelayTakesTheMailbox();
+  settings.values[u"tbchage"] = u"改价 1002 -1";
+  RunSeconds(30);
+  EXPECT_EQ(market.PriceChangeOrders(), std::vector<Text>{u"52002"});
+}
+
+// The price-change page is first read 2 s after the navigation (1 s, then a poll's 1 s).
+TEST_F(OrderCycleTest, ThePriceChangePageIsFirstReadTwoSecondsAfterNavigating) {
+  RunSeconds(20);
+  settings.values[u"tbchage"] = u"改价 1001 -10";
+  RunSeconds(30);
+  ASSERT_EQ(market.PriceChangeOrders().size(), 1u);
+  const uint32_t navigated = market.navigationTicks.back();
+  const auto firstRead = std::find_if(market.htmlReadTicks.begin(), market.htmlReadTicks.end(),
+                                      [&](uint32_t tick) { return tick > navigated; });
+  ASSERT_NE(firstRead, market.htmlReadTicks.end());
+  EXPECT_EQ(*firstRead - navigated, 2000u);
+}
+
+// An unreachable marketplace (refused, reset, a 502: the engine says the load failed) is
+// refreshed 3 s after the failed read, not after 20 polls; once it is back, the next
+// refresh finds the list.
+TEST_F(OrderCycleTest, AFailedLoadIsRefreshedAtOnceAndTheCycleRecoversWhenTheSiteIsBack) {
+  market.down = true;
+  RunSeconds(60);
+  EXPECT_TRUE(settings.log.empty());
+  // navigate, 2 s to the read, refresh, 3 s: a new pass about every 5 s.
+  EXPECT_GE(market.refreshes, 10);
+  market.down = false;
+  const int refreshes = market.refreshes;
+  RunSeconds(10);
+  ASSERT_EQ(Writes("tbmsg"), std::vector<Text>{u"新订单:" + kTwoOrders});
+  EXPECT_LE(market.refreshes, refreshes + 1);
+}
+
+// The marketplace goes away and comes back in the middle of a price change: the request
+// gets exactly one result, the form reaches the marketplace at most once, and a request
+// after the site is back is carried out once.
+TEST_F(OrderCycleTest, APriceRequestIsDoneOnceWhileTheSiteGoesAwayAndComesBack) {
+  RunSeconds(20);
+  settings.values[u"tbchage"] = u"改价 1001 -10";
+  while (market.PriceChangeOrders().empty()) RunSeconds(1);
+  market.down = true;  // the price page has loaded; the form's request will not arrive
+  RunSeconds(80);
+  market.down = false;
+  RunSeconds(80);
+  const auto results = Writes("tbchage");
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0], kUnconfirmed);
+  EXPECT_TRUE(market.submits.empty());
+
+  RelayTakesTheMailbox();
+  settings.log.clear();
+  settings.values[u"tbchage"] = u"改价 1001 -10";
+  RunSeconds(60);
+  EXPECT_EQ(Writes("tbchage"), std::vector<Text>{kSuccess});
+  ASSERT_EQ(market.submits.size(), 1u);
+  EXPECT_EQ(market.orders[0].total, u"90.00");
+}
+
 TEST_F(OrderCycleTest, ShowOrdersAnswerHasNoPrefixWhenTheListIsUnchanged) {
   RunSeconds(40);
   RelayTakesTheMailbox();
@@ -301,6 +394,33 @@ TEST_F(OrderCycleTest, RestartAbandonsAPriceChangeAndAnnouncesTheListAgain) {
   EXPECT_TRUE(Writes("tbchage").empty());  // the abandoned change reports nothing
   // The remembered summary starts empty: the list (with the submitted total) is announced.
   EXPECT_TRUE(Contains(Writes("tbmsg").front(), u"新订单:订单号+总价【1001】【90.00】"));
+}
+
+// The closing's clearing of the keys is the last word: a cycle still writing on its own thread
+// is shut out at once, never after the clearing.
+TEST(SettingsGateTest, ShuttingRunsTheLastWritesAfterAnyInProgressAndDropsTheRest) {
+  MemorySettings file;
+  SettingsGate gate(file);
+  std::atomic<bool> writing = true;
+  std::atomic<int> written = 0;
+  std::thread cycle([&] {
+    while (writing) {
+      if (gate.Write(u"tbmsg", u"cycle")) ++written;
+    }
+  });
+  while (written < 100) std::this_thread::yield();
+  gate.Shut([](SettingsFile& f) {
+    for (const char16_t* key : {u"tborder", u"tbmsg", u"tbchage"}) f.Write(key, u"");
+  });
+  const size_t afterShut = file.log.size();
+  EXPECT_FALSE(gate.Write(u"tbmsg", u"late"));
+  writing = false;
+  cycle.join();
+  EXPECT_EQ(file.log.size(), afterShut);
+  const std::vector<std::string> last(file.log.end() - 3, file.log.end());
+  EXPECT_EQ(last, (std::vector<std::string>{"W tborder=", "W tbmsg=", "W tbchage="}));
+  EXPECT_EQ(file.log[file.log.size() - 4], "W tbmsg=cycle");
+  EXPECT_EQ(gate.Read(u"tbmsg"), u"");
 }
 
 TEST(PriceRequestTest, PiecesGiveSlotAndAmount) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../support/fake_market.h"
+#include "pricetool/lower_case.h"
 
 namespace ssz {
 namespace {
@@ -33,6 +34,33 @@ TEST(OrderListTest, TitleIsCutToThirtyCharactersAfterItsBlanksGo) {
   const auto orders = CutOrderList(RenderedListText({{u"1", longTitle, u"b", u"1"}}));
   ASSERT_EQ(orders.size(), 1u);
   EXPECT_EQ(orders[0].title, u"abcdefghijklmnopqrstuvwxyz0123");
+}
+
+// Every letter that has a lower case gets it, not only A-Z: accented Latin, Greek, Cyrillic,
+// the full-width letters; what has none (digits, Chinese, lower case already) stays.
+TEST(OrderListTest, EveryLetterWithALowerCaseIsLowered) {
+  const struct {
+    const char16_t* text;
+    const char16_t* lower;
+  } cases[] = {
+      {u"ABCZ", u"abcz"},
+      {u"ÀÉÖØÞ", u"àéöøþ"},
+      {u"ĀĂŁŽ", u"āăłž"},
+      {u"ΑΒΓΩΆ", u"αβγωά"},
+      {u"АБЯЁЇ", u"абяёї"},
+      {u"ＡＢＺ", u"ａｂｚ"},
+      {u"ḀỸ", u"ḁỹ"},
+      // As the platform: title-case digraphs and compatibility letters stay.
+      {u"\u01C5\u2126\u212A\u212B\u1E9E", u"\u01C5\u2126\u212A\u212B\u1E9E"},
+      {u"×÷ß09买家ａ", u"×÷ß09买家ａ"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LowerCase(c.text), c.lower) << ToUtf8(c.text);
+    const auto orders = CutOrderList(RenderedListText({{u"1", c.text, c.text, u"1"}}));
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].title, c.lower) << ToUtf8(c.text);
+    EXPECT_EQ(orders[0].buyer, c.lower) << ToUtf8(c.text);
+  }
 }
 
 TEST(OrderListTest, RunsOfBlanksShrinkTwiceOver) {

@@ -5,11 +5,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "base/diagnostic_log.h"
+#include "pricetool/devtools_address.h"
 #include "pricetool/win32/devtools_socket.h"
 #include "pricetool/win32/loopback_http.h"
 #include "pricetool/win32/page_picture.h"
@@ -38,14 +44,46 @@ bool ChromiumInstalled() {
   return GetFileAttributesW(L"Z:\\usr\\bin\\chromium") != INVALID_FILE_ATTRIBUTES;
 }
 
-// Asks until `done` holds, for up to 20 s: pages load in the browser's own time.
-bool Eventually(const std::function<bool()>& done) {
-  for (int i = 0; i < 200; ++i) {
+// Asks until `done` holds, for up to `seconds` (20 s): pages load in the browser's own time.
+bool Eventually(const std::function<bool()>& done, int seconds = 20) {
+  for (int i = 0; i < seconds * 10; ++i) {
     if (done()) return true;
     Sleep(100);
   }
   return false;
 }
+
+// The diagnostic log as a test reads it: every line, "note: …" or "<cause>: …", from any thread.
+class RecordingLog : public DiagnosticLog {
+ public:
+  RecordingLog() { InstallDiagnostics(this); }
+  ~RecordingLog() override { InstallDiagnostics(nullptr); }
+  void Note(std::string_view line) override { Add("note: " + std::string(line)); }
+  void Failure(std::string_view cause, std::string_view line) override {
+    Add(std::string(cause) + ": " + std::string(line));
+  }
+  // Whether a line holds `part`.
+  bool Has(const std::string& part) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    for (const std::string& line : lines_)
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
+  std::string All() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    std::string all;
+    for (const std::string& line : lines_) all += line + "\n";
+    return all;
+  }
+
+ private:
+  void Add(std::string line) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    lines_.push_back(std::move(line));
+  }
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
 
 class DevToolsBrowserTest : public ::testing::Test {
  protected:
@@ -84,6 +122,13 @@ class DevToolsBrowserTest : public ::testing::Test {
       auto html = browser_->BodyInnerHtml();
       return html && Contains(*html, marker);
     });
+  }
+
+  // The port the suite's browser listens on.
+  static unsigned short Port() {
+    unsigned short port = 0;
+    std::ifstream((*folder_ + L"\\profile\\DevToolsActivePort").c_str()) >> port;
+    return port;
   }
 
   static inline DevToolsBrowser* browser_ = nullptr;
@@ -190,11 +235,11 @@ TEST_F(DevToolsBrowserTest, ThePagesPictureArrivesAndDecodes) {
   FrameWindow window;
   browser_->StartScreencast(window.get(), FrameWindow::kFrame);
   ASSERT_TRUE(window.WaitForFrame());
+  // Decoded on the connection's reader thread: the window only copies it.
   auto frame = browser_->TakeFrame();
   browser_->StopScreencast();
   ASSERT_TRUE(frame);
-  PagePicture picture;
-  ASSERT_TRUE(picture.Decode(frame->base64));
+  PagePicture& picture = *frame;
   EXPECT_EQ(picture.Width(), kViewWidth);
   EXPECT_EQ(picture.Height(), kViewHeight);
   // JPEG: colours are close, not exact.
@@ -235,20 +280,140 @@ TEST_F(DevToolsBrowserTest, ClicksAndTypedTextReachThePage) {
 TEST_F(DevToolsBrowserTest, ABrowserThatWentAwayIsStartedAgain) {
   ASSERT_TRUE(Open(Page(L"first.html", "<html><body>first</body></html>"), u"first"));
   // Close the whole browser through its own endpoint, as a crash or the seller would.
-  unsigned short port = 0;
-  std::ifstream((*folder_ + L"\\profile\\DevToolsActivePort").c_str()) >> port;
+  const unsigned short port = Port();
   ASSERT_NE(port, 0);
   const auto version = HttpRequest(L"127.0.0.1", port, L"GET", L"/json/version");
   ASSERT_TRUE(version);
-  const std::string url = DevToolsSocket::Json::parse(*version).value("webSocketDebuggerUrl", "");
-  const std::string path = url.substr(url.find('/', url.find("//") + 2));
-  auto control =
-      DevToolsSocket::Connect(L"127.0.0.1", port, std::wstring(path.begin(), path.end()), nullptr);
+  const auto address = ParseDevToolsAddress(
+      FromUtf8(DevToolsSocket::Json::parse(*version).value("webSocketDebuggerUrl", "")));
+  ASSERT_TRUE(address);
+  auto control = DevToolsSocket::Connect(
+      L"127.0.0.1", port, std::wstring(address->path.begin(), address->path.end()), nullptr);
   ASSERT_TRUE(control);
   control->Post("Browser.close", DevToolsSocket::Json::object());
   ASSERT_TRUE(Eventually([&] { return control->Closed(); }));
 
   EXPECT_TRUE(Open(Page(L"second.html", "<html><body>second</body></html>"), u"second"));
+}
+
+// What a site's script learns of the browser: its own user agent without "Headless",
+// navigator.webdriver false, Chinese first.
+TEST_F(DevToolsBrowserTest, ThePageMeetsAnOrdinaryBrowser) {
+  ASSERT_TRUE(Open(Page(L"navigator.html",
+                        "<html><body><script>document.body.textContent = ["
+                        "'agent=' + navigator.userAgent, 'webdriver=' + navigator.webdriver,"
+                        "'language=' + navigator.language, 'screen=' + screen.width].join('|');"
+                        "</script></body></html>"),
+                   u"agent="));
+  const std::string seen = ToUtf8(browser_->BodyInnerHtml().value_or(u""));
+  EXPECT_EQ(seen.find("Headless"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("Chrome/"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("webdriver=false"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("language=zh-CN"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("screen=" + std::to_string(GetSystemMetrics(SM_CXSCREEN))), std::string::npos)
+      << seen;
+}
+
+// A refused connection (nothing listens on port 2) is the browser's own error page: a failed load,
+// told in the log with the network's error; a page that loads is not.
+TEST_F(DevToolsBrowserTest, ARefusedConnectionReadsAsAFailedLoad) {
+  RecordingLog log;
+  ASSERT_TRUE(browser_->Navigate(u"http://127.0.0.1:2/trade/itemlist/list_sold_items.htm"));
+  EXPECT_TRUE(Eventually([] { return browser_->LoadFailed(); }));
+  EXPECT_TRUE(log.Has("pricetool:page-failed: a page did not load")) << log.All();
+  EXPECT_TRUE(log.Has("ERR_CONNECTION_REFUSED")) << log.All();
+  ASSERT_TRUE(Open(Page(L"fine.html", "<html><body>fine</body></html>"), u"fine"));
+  EXPECT_FALSE(browser_->LoadFailed());
+}
+
+// Engines come and go while the page's picture streams to a window: each one's connection
+// and reader end before what they use is freed, and frames arrive to the last.
+TEST_F(DevToolsBrowserTest, EnginesCreatedAndDestroyedWhileTheScreencastStreams) {
+  ASSERT_TRUE(Open(Page(L"moving.html",
+                        "<html><body><div id=d>0</div><script>var n = 0;"
+                        "setInterval(function(){document.getElementById('d').textContent = ++n;"
+                        "document.body.style.background = n % 2 ? '#fff' : '#eee';}, 16);"
+                        "</script></body></html>"),
+                   u"id=\"d\""));
+  DevToolsEndpoint attach;
+  attach.host = L"127.0.0.1";
+  attach.port = Port();
+  ASSERT_NE(attach.port, 0);
+  FrameWindow window;
+  for (int round = 0; round < 15; ++round) {
+    SCOPED_TRACE(round);
+    DevToolsBrowser engine(attach, kViewWidth, kViewHeight);
+    ASSERT_TRUE(engine.Start());
+    engine.StartScreencast(window.get(), FrameWindow::kFrame);
+    // A third go once a frame has come, a third after taking one, a third at once.
+    if (round % 3 != 2) {
+      ASSERT_TRUE(window.WaitForFrame());
+    }
+    if (round % 3 == 1) {
+      EXPECT_TRUE(engine.TakeFrame());
+    }
+  }
+  // The suite's own engine still works.
+  EXPECT_TRUE(Open(Page(L"after.html", "<html><body>after</body></html>"), u"after"));
+}
+
+// A call that waits for a busy page ends at once when the program interrupts the engine, and
+// the engine starts nothing afterwards.
+TEST_F(DevToolsBrowserTest, AnInterruptEndsACallInProgressAndStartsNothing) {
+  DevToolsEndpoint own;
+  own.program = kChromium;
+  own.profileFolder = *folder_ + L"\\interrupted";
+  own.extraArgs = L"--no-sandbox";
+  DevToolsBrowser engine(own, kViewWidth, kViewHeight);
+  ASSERT_TRUE(engine.Start());
+  // Three seconds after it shows, the page's script holds the page for a minute: a call then
+  // waits for it (up to its 10 s). The caller reads the page until a read fails: at 6 s it is
+  // waiting, and the interrupt ends that wait well before the call's own 10 s.
+  ASSERT_TRUE(engine.Navigate(Page(L"busy.html",
+                                   "<html><body>ready<script>setTimeout(function() {"
+                                   "var t = Date.now(); while (Date.now() - t < 60000) {}"
+                                   "}, 3000);</script></body></html>")));
+  ASSERT_TRUE(Eventually([&] { return Contains(engine.BodyInnerHtml().value_or(u""), u"ready"); }));
+  std::atomic<bool> answered = false;
+  std::thread caller([&] {
+    while (engine.BodyInnerHtml()) {
+    }
+    answered = true;
+  });
+  EXPECT_FALSE(Eventually([&] { return answered.load(); }, 6));
+  engine.Interrupt();
+  EXPECT_TRUE(Eventually([&] { return answered.load(); }, 5));
+  caller.join();
+  EXPECT_FALSE(engine.Navigate(u"about:blank"));
+}
+
+// A browser that cannot be started, or that ends before it listens, is told in the log with
+// the system's error or its exit code; the end is noticed at once, not after the 30 s wait.
+TEST_F(DevToolsBrowserTest, ABrowserThatCannotStartOrEndsAtOnceIsLogged) {
+  RecordingLog log;
+  DevToolsEndpoint missing;
+  missing.program = L"C:\\no such folder\\chrome.exe";
+  missing.profileFolder = *folder_ + L"\\missing";
+  DevToolsBrowser absent(missing, kViewWidth, kViewHeight);
+  EXPECT_FALSE(absent.Start());
+  EXPECT_TRUE(
+      log.Has("pricetool: starting the browser: \"C:\\no such folder\\chrome.exe\" "
+              "--headless=new"))
+      << log.All();
+  EXPECT_TRUE(log.Has("pricetool:browser-start: CreateProcessW")) << log.All();
+
+  wchar_t system[MAX_PATH] = {};
+  GetSystemDirectoryW(system, MAX_PATH);
+  DevToolsEndpoint ending;
+  ending.program = std::wstring(system) + L"\\hostname.exe";  // prints its name and ends
+  ending.profileFolder = *folder_ + L"\\ending";
+  if (GetFileAttributesW(ending.program.c_str()) == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "no hostname.exe to play a browser that ends at once";
+  DevToolsBrowser ends(ending, kViewWidth, kViewHeight);
+  EXPECT_FALSE(ends.Start());
+  EXPECT_TRUE(log.Has("pricetool:browser-exited: the browser ended before it listened, exit code"))
+      << log.All();
+  EXPECT_FALSE(log.Has("pricetool:browser-silent")) << log.All();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ RECT ClientRectIn(HWND parent, HWND child) {
   return r;
 }
 
+// The window with a cycle whose steps run on the cycle's thread; a step waits while
+// `holdSteps` is set, as a step waits for a browser that hangs.
 class Form1WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,17 +68,30 @@ class Form1WindowTest : public ::testing::Test {
         GetModuleHandleW(nullptr), settings_, area_,
         [this] {
           ++steps_;
+          stepThread_ = GetCurrentThreadId();
+          form_->CycleSettings().Write(u"tbmsg", u"step");
+          while (holdSteps_) WaitForSingleObject(release_.get(), INFINITE);
           return 20u;
         },
         [this] { ++restarts_; });
+    form_ = window_.get();  // for the cycle's thread: window_ changes as the test ends
     ASSERT_TRUE(window_->Create(SW_SHOWNORMAL));
+  }
+  void TearDown() override {
+    holdSteps_ = false;
+    SetEvent(release_.get());
+    window_.reset();
   }
   HWND Child(int id) const { return GetDlgItem(window_->hwnd(), id); }
 
   testing::MemorySettings settings_;
   RecordingArea area_;
-  int steps_ = 0, restarts_ = 0;
+  std::atomic<int> steps_ = 0, restarts_ = 0;
+  std::atomic<DWORD> stepThread_ = 0;
+  std::atomic<bool> holdSteps_ = false;
+  UniqueHandle release_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
   std::unique_ptr<Form1Window> window_;
+  Form1Window* form_ = nullptr;
 };
 
 TEST_F(Form1WindowTest, ControlsStandWhereTheirTwipsSayAtTheScreensResolution) {
@@ -132,6 +148,8 @@ TEST_F(Form1WindowTest, Timer1StartsTheCycleOnceAndCommand1RestartsIt) {
   EXPECT_EQ(steps_, 0);
   ASSERT_TRUE(PumpUntil([&] { return steps_ >= 1; }));
   EXPECT_EQ(restarts_, 1);
+  // The steps run off the window's thread.
+  EXPECT_NE(stepThread_, GetCurrentThreadId());
   // The cycle goes on in steps, past further seconds, without Timer1 restarting it.
   const ULONGLONG started = GetTickCount64();
   ASSERT_TRUE(PumpUntil([&] { return GetTickCount64() - started > 1500 && steps_ > 10; }));
@@ -139,27 +157,74 @@ TEST_F(Form1WindowTest, Timer1StartsTheCycleOnceAndCommand1RestartsIt) {
 
   const int before = steps_;
   SendMessageW(Child(Form1Window::kCommand1Id), BM_CLICK, 0, 0);
-  EXPECT_EQ(restarts_, 2);
-  ASSERT_TRUE(PumpUntil([&] { return steps_ > before; }));
+  ASSERT_TRUE(PumpUntil([&] { return restarts_ == 2 && steps_ > before; }));
+}
+
+// A step that waits (a browser starting, hung or stopped) leaves the window working: it hides
+// and shows, takes a click on "地址:(D)", and the restart runs once the step has ended.
+TEST_F(Form1WindowTest, TheWindowWorksWhileAStepWaitsAndARestartFollowsIt) {
+  ASSERT_TRUE(PumpUntil([&] { return steps_ >= 2; }));
+  holdSteps_ = true;
+  const int held = steps_ + 1;
+  ASSERT_TRUE(PumpUntil([&] { return steps_ == held; }));  // this step now waits
+  const HWND form = window_->hwnd();
+  SendMessageW(Child(Form1Window::kCommand2Id), BM_CLICK, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(form));
+  SendMessageW(form, WM_MOUSEMOVE, 0, WM_LBUTTONUP);
+  EXPECT_TRUE(IsWindowVisible(form));
+  window_->ShowAddress(u"https://trade.example/while-waiting");
+  EXPECT_EQ(Text(Child(Form1Window::kText1Id)), L"https://trade.example/while-waiting");
+  SendMessageW(Child(Form1Window::kCommand1Id), BM_CLICK, 0, 0);
+  // Messages keep flowing; the restart waits for the step.
+  const ULONGLONG since = GetTickCount64();
+  ASSERT_TRUE(PumpUntil([&] { return GetTickCount64() - since > 300; }));
+  EXPECT_EQ(steps_, held);
+  EXPECT_EQ(restarts_, 1);
+  holdSteps_ = false;
+  SetEvent(release_.get());
+  ASSERT_TRUE(PumpUntil([&] { return restarts_ == 2 && steps_ > held; }));
+}
+
+// What the cycle shows from its thread reaches Text1 and Label1 through the window's own.
+TEST_F(Form1WindowTest, TextsShownFromTheCyclesThreadReachTheControls) {
+  window_->RunInCycle([this] {
+    form_->ShowAddress(u"https://trade.example/list");
+    form_->ShowState(u"请先登陆！");
+  });
+  ASSERT_TRUE(PumpUntil([&] {
+    return Text(Child(Form1Window::kText1Id)) == L"https://trade.example/list" &&
+           Text(Child(Form1Window::kLabel1Id)) == L"请先登陆！";
+  }));
 }
 
 TEST_F(Form1WindowTest, HidesToTheTrayAndARestoreFromTheIconShowsItAgain) {
+  if (!FindWindowW(L"Shell_TrayWnd", nullptr)) GTEST_SKIP() << "no notification area here";
   const HWND form = window_->hwnd();
   ASSERT_TRUE(IsWindowVisible(form));
   ASSERT_FALSE(area_.shown.empty());
   EXPECT_EQ(area_.shown.back(), true);
+  // The icon's record: the window and its icon (the identifier is the icon's handle).
+  NOTIFYICONDATAA icon = {};
+  icon.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  icon.hWnd = form;
+  icon.uID = static_cast<UINT>(GetClassLongPtrW(form, GCLP_HICON));
+  EXPECT_FALSE(Shell_NotifyIconA(NIM_MODIFY, &icon));  // none before hiding
   SendMessageW(Child(Form1Window::kCommand2Id), BM_CLICK, 0, 0);
   EXPECT_FALSE(IsWindowVisible(form));
   EXPECT_EQ(area_.shown.back(), false);
+  // The notification area holds the icon now: it can be changed.
+  EXPECT_TRUE(Shell_NotifyIconA(NIM_MODIFY, &icon));
   // Other mouse events of the icon change nothing; the left button's release restores.
   SendMessageW(form, WM_MOUSEMOVE, 0, WM_RBUTTONUP);
   EXPECT_FALSE(IsWindowVisible(form));
   SendMessageW(form, WM_MOUSEMOVE, 0, WM_LBUTTONUP);
   EXPECT_TRUE(IsWindowVisible(form));
   EXPECT_EQ(area_.shown.back(), true);
+  EXPECT_TRUE(Shell_NotifyIconA(NIM_MODIFY, &icon));  // the icon stays
   // The cycle went on meanwhile.
   const int before = steps_;
   ASSERT_TRUE(PumpUntil([&] { return steps_ > before; }));
+  Shell_NotifyIconA(NIM_DELETE, &icon);
 }
 
 TEST_F(Form1WindowTest, TheLoginMessageShowsAHiddenWindowOnceForEachLogin) {
@@ -212,25 +277,29 @@ class WarningAnswerer {
   UniqueHandle thread_;
 };
 
+// The cycle runs (each step writes through the cycle's settings) while the window closes:
+// the keys are cleared in order, and nothing of the cycle is written after them.
 TEST_F(Form1WindowTest, ClosingWarnsClearsTheKeysInOrderAndEnds) {
   settings_.values[u"tbchage"] = u"改价 1001 -10";
+  ASSERT_TRUE(PumpUntil([&] { return steps_ >= 3; }));
   const HWND form = window_->hwnd();
   {
     WarningAnswerer answerer(form);
     SendMessageW(form, WM_CLOSE, 0, 0);
-    PumpUntil([] { return true; });
     EXPECT_EQ(answerer.title, L"改价");
     EXPECT_EQ(answerer.text,
               L"本窗口是改价窗口，关闭后改价功能将失效！如果需要改价功能，请最小化！");
   }
   EXPECT_FALSE(IsWindow(form));
-  EXPECT_EQ(settings_.log, (std::vector<std::string>{"W tborder=", "W tbmsg=", "W tbchage="}));
   MSG quit;
   EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-  // No cycle step ran after the closing began.
-  const int steps = steps_;
-  PumpUntil([] { return true; });
-  EXPECT_EQ(steps_, steps);
+  // The cycle's thread has ended: whatever it was doing is over.
+  window_.reset();
+  const std::vector<std::string> clears = {"W tborder=", "W tbmsg=", "W tbchage="};
+  ASSERT_GT(settings_.log.size(), clears.size());
+  EXPECT_EQ(settings_.log[settings_.log.size() - 4], "W tbmsg=step");
+  EXPECT_TRUE(std::equal(clears.begin(), clears.end(), settings_.log.end() - 3));
+  EXPECT_EQ(settings_.values[u"tbchage"], u"");
 }
 
 }  // namespace

@@ -150,6 +150,26 @@ std::vector<std::string> Market::Requests() const {
   return requests_;
 }
 
+void Market::RecordVisit(std::string line) {
+  std::lock_guard lock(mutex_);
+  visits_.push_back(std::move(line));
+}
+
+std::vector<std::string> Market::Visits() const {
+  std::lock_guard lock(mutex_);
+  return visits_;
+}
+
+void Market::RecordSeen(std::string line) {
+  std::lock_guard lock(mutex_);
+  seen_.push_back(std::move(line));
+}
+
+std::vector<std::string> Market::Seen() const {
+  std::lock_guard lock(mutex_);
+  return seen_;
+}
+
 std::vector<Submission> Market::Submissions() const {
   std::lock_guard lock(mutex_);
   return submissions_;
@@ -158,6 +178,8 @@ std::vector<Submission> Market::Submissions() const {
 void Market::ClearRecords() {
   std::lock_guard lock(mutex_);
   requests_.clear();
+  visits_.clear();
+  seen_.clear();
   submissions_.clear();
   failures_.clear();
 }

@@ -63,6 +63,12 @@ class Market {
 
   void RecordRequest(std::string line);
   std::vector<std::string> Requests() const;
+  // Each page request with the headers the browser sent (cookies left out); what the login
+  // page's script saw of the browser.
+  void RecordVisit(std::string line);
+  std::vector<std::string> Visits() const;
+  void RecordSeen(std::string line);
+  std::vector<std::string> Seen() const;
   std::vector<Submission> Submissions() const;
   // Forgets the requests, submissions and planned failures.
   void ClearRecords();
@@ -81,6 +87,8 @@ class Market {
   bool everyoneLoggedIn_ = false;
   std::vector<PlannedFailure> failures_;
   std::vector<std::string> requests_;
+  std::vector<std::string> visits_;
+  std::vector<std::string> seen_;
   std::vector<Submission> submissions_;
 };
 

@@ -70,6 +70,7 @@ std::optional<FailureKind> FailureNamed(std::string_view name) {
   if (name == "error") return FailureKind::kError;
   if (name == "busy") return FailureKind::kBusy;
   if (name == "cannot-display") return FailureKind::kCannotDisplay;
+  if (name == "bad-gateway") return FailureKind::kBadGateway;
   return std::nullopt;
 }
 
@@ -92,6 +93,25 @@ std::optional<int> WholeNumber(std::string_view text, int low, int high) {
   return value;
 }
 
+void SendFailure(httplib::Response& res, FailureKind kind) {
+  res.status = FailureStatus(kind);
+  res.set_content(FailurePage(kind), kHtml);
+}
+
+// The request line and the headers a browser sent, tab-separated, for /control/visits:
+// cookies stay out, as do the server's own notes of the addresses.
+std::string VisitLine(const httplib::Request& req, const std::string& address) {
+  std::string line = req.method + " " + address;
+  for (const auto& [name, value] : req.headers) {
+    if (name == "Cookie" || name.rfind("REMOTE_", 0) == 0 || name.rfind("LOCAL_", 0) == 0) continue;
+    line += "\t" + name + ": " + value;
+  }
+  return line;
+}
+
+// The longest record a page's script may leave at /control/seen.
+constexpr size_t kLongestSeen = 4096;
+
 void Refuse(httplib::Response& res, const std::string& why) {
   res.status = 400;
   res.set_content(why + "\n", kPlain);
@@ -105,7 +125,9 @@ MarketServer::MarketServer(Market& market)
   // by its path, so that nothing typed into the form can reach the record.
   server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
     if (!StartsWith(req.path, "/control/")) {
-      market_.RecordRequest(req.method + " " + (req.path == kLoginPath ? req.path : req.target));
+      const std::string address = req.path == kLoginPath ? req.path : req.target;
+      market_.RecordRequest(req.method + " " + address);
+      market_.RecordVisit(VisitLine(req, address));
     }
     return httplib::Server::HandlerResponse::Unhandled;
   });
@@ -155,7 +177,7 @@ void MarketServer::AddMarketplaceRoutes() {
 
   s.Get(std::string(kLoginPath), [this](const httplib::Request& req, httplib::Response& res) {
     if (auto failure = market_.TakeFailure(PageKind::kLogin)) {
-      return res.set_content(FailurePage(*failure), kHtml);
+      return SendFailure(res, *failure);
     }
     const std::string redirect = SafeRedirect(req.get_param_value("redirectURL"));
     if (market_.SellerFor(SessionToken(req))) return res.set_redirect(redirect);
@@ -164,7 +186,7 @@ void MarketServer::AddMarketplaceRoutes() {
 
   s.Post(std::string(kLoginPath), [this](const httplib::Request& req, httplib::Response& res) {
     if (auto failure = market_.TakeFailure(PageKind::kLogin)) {
-      return res.set_content(FailurePage(*failure), kHtml);
+      return SendFailure(res, *failure);
     }
     const std::string redirect = SafeRedirect(req.get_param_value("redirectURL"));
     const std::optional<std::string> token =
@@ -182,7 +204,7 @@ void MarketServer::AddMarketplaceRoutes() {
 
   s.Get(std::string(kListPath), [this](const httplib::Request& req, httplib::Response& res) {
     if (auto failure = market_.TakeFailure(PageKind::kList)) {
-      return res.set_content(FailurePage(*failure), kHtml);
+      return SendFailure(res, *failure);
     }
     const std::optional<std::string> seller = market_.SellerFor(SessionToken(req));
     if (!seller) return SendLoginRedirect(req, res);
@@ -191,7 +213,7 @@ void MarketServer::AddMarketplaceRoutes() {
 
   s.Get(std::string(kPriceChangePath), [this](const httplib::Request& req, httplib::Response& res) {
     if (auto failure = market_.TakeFailure(PageKind::kPriceChange)) {
-      return res.set_content(FailurePage(*failure), kHtml);
+      return SendFailure(res, *failure);
     }
     if (!market_.SellerFor(SessionToken(req))) return SendLoginRedirect(req, res);
     // An order that is unknown or no longer waiting for payment gets the marketplace's error.
@@ -205,7 +227,7 @@ void MarketServer::AddMarketplaceRoutes() {
   s.Post(std::string(kPriceChangePath),
          [this](const httplib::Request& req, httplib::Response& res) {
            if (auto failure = market_.TakeFailure(PageKind::kPriceSubmit)) {
-             return res.set_content(FailurePage(*failure), kHtml);
+             return SendFailure(res, *failure);
            }
            if (!market_.SellerFor(SessionToken(req))) return SendLoginRedirect(req, res);
            const std::string number = req.get_param_value("bizOrderId");
@@ -264,7 +286,7 @@ void MarketServer::AddControlRoutes() {
     const std::optional<FailureKind> kind = FailureNamed(req.get_param_value("kind"));
     const std::optional<PageKind> page = PageNamed(req.get_param_value("page"));
     if (!count) return Refuse(res, "count must be a whole number from 1 to 1000");
-    if (!kind) return Refuse(res, "kind must be error, busy or cannot-display");
+    if (!kind) return Refuse(res, "kind must be error, busy, cannot-display or bad-gateway");
     if (!page) return Refuse(res, "page must be any, login, list, price or submit");
     market_.PlanFailures(*count, *kind, *page);
     res.set_content("planned\n", kPlain);
@@ -273,6 +295,26 @@ void MarketServer::AddControlRoutes() {
   s.Get("/control/requests", [this](const httplib::Request&, httplib::Response& res) {
     std::string text;
     for (const std::string& line : market_.Requests()) text += line + "\n";
+    res.set_content(text, kPlain);
+  });
+
+  s.Get("/control/visits", [this](const httplib::Request&, httplib::Response& res) {
+    std::string text;
+    for (const std::string& line : market_.Visits()) text += line + "\n";
+    res.set_content(text, kPlain);
+  });
+
+  s.Post("/control/seen", [this](const httplib::Request& req, httplib::Response& res) {
+    std::string line = req.body.substr(0, kLongestSeen);
+    for (char& c : line)
+      if (c == '\n' || c == '\r') c = ' ';
+    market_.RecordSeen(std::move(line));
+    res.set_content("noted\n", kPlain);
+  });
+
+  s.Get("/control/seen", [this](const httplib::Request&, httplib::Response& res) {
+    std::string text;
+    for (const std::string& line : market_.Seen()) text += line + "\n";
     res.set_content(text, kPlain);
   });
 

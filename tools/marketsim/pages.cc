@@ -136,7 +136,17 @@ std::string LoginPage(std::string_view redirect, bool wrongLogin) {
           "<div><label for=\"TPL_password\">登录密码</label> "
           "<input id=\"TPL_password\" name=\"TPL_password\" type=\"password\" "
           "autocomplete=\"current-password\"></div>"
-          "<div><button type=\"submit\">登录</button></div></form>";
+          "<div><button type=\"submit\">登录</button></div></form>"
+          "<div id=\"seen\" hidden></div>"
+          // What a site's script learns of the browser, for the tests that check it meets an
+          // ordinary one: recorded by the control interface (/control/seen).
+          "<script>(function(){var n=navigator,s=[\"userAgent=\"+n.userAgent,"
+          "\"webdriver=\"+n.webdriver,\"language=\"+n.language,"
+          "\"languages=\"+(n.languages||[]).join(\",\"),\"platform=\"+n.platform,"
+          "\"screen=\"+screen.width+\"x\"+screen.height,"
+          "\"window=\"+outerWidth+\"x\"+outerHeight].join(\"\\t\");"
+          "document.getElementById(\"seen\").textContent=s;"
+          "fetch(\"/control/seen\",{method:\"POST\",body:s});})();</script>";
   return Document("淘宝网 - 登录", body);
 }
 
@@ -195,9 +205,13 @@ std::string FailurePage(FailureKind kind) {
     case FailureKind::kCannotDisplay:
       return Document("无法显示网页",
                       "<h1>该页无法显示</h1>\n<p>可能是网络连接有问题，或者网站暂时不可用。</p>");
+    case FailureKind::kBadGateway:
+      return Document("502 Bad Gateway", "<h1>502 Bad Gateway</h1>");
   }
   return "";
 }
+
+int FailureStatus(FailureKind kind) { return kind == FailureKind::kBadGateway ? 502 : 200; }
 
 std::string RenderedTextPage(std::string_view path) {
   return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>rendered text</title>"

@@ -38,9 +38,12 @@ std::string PriceChangePage(const SoldOrder& order);
 std::string PriceChangedPage(const SoldOrder& order);
 std::string PriceRejectedPage(std::string_view orderNumber, std::string_view reason);
 
-// The marketplace's own error pages and the browser's page for a load that failed.
-enum class FailureKind { kError, kBusy, kCannotDisplay };
+// The marketplace's own error pages, the browser's page for a load that failed, and a
+// gateway's answer 502 when the marketplace behind it is down.
+enum class FailureKind { kError, kBusy, kCannotDisplay, kBadGateway };
 std::string FailurePage(FailureKind kind);
+// The HTTP status of the failure's answer: 502 for the gateway, 200 for the pages.
+int FailureStatus(FailureKind kind);
 
 // A helper page for tests: shows the page at `path` (same site) in a frame and, once it has
 // loaded, copies the frame's rendered text (document.body.innerText) into <pre id="rendered">,

@@ -2,6 +2,7 @@
 // DevTools engine for a Chromium-family browser, else the WebBrowser control.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,10 @@ namespace ssz {
 struct BrowserEngine {
   std::unique_ptr<Browser> browser;
   std::unique_ptr<BrowserArea> area;
+  // The DevTools engine is used from a thread of its own; the control stays on the window's.
   bool devTools = false;
+  // From any thread: ends the engine's waits for a browser that may hang (none: nothing to).
+  std::function<void()> interrupt;
 };
 
 // `programFolder` holds the DevTools engine's browser profile; `width` × `height` is

@@ -20,14 +20,21 @@ struct LaunchedBrowser {
   unsigned short port = 0;
 };
 
-// Starts `program` headless with its own profile in `profileFolder` (created when missing,
-// so a login survives restarts) and a viewport of `width` × `height`, adding `extraArgs`.
-// Remote debugging listens on a free port of 127.0.0.1, read back from the profile's
-// DevToolsActivePort file. A program given as a Unix path (Linux's browser under Wine) gets
-// the profile's Unix path. None when the browser does not start or report its port within
-// 30 s.
+// The command line that starts `program` headless with its own profile in `profileFolder`
+// (its Unix path for a program given as a Unix path: Linux's browser under Wine), a window of
+// `width` × `height`, Chinese as its language, without the marks of an automated browser,
+// and `extraArgs`; remote debugging on a free port of 127.0.0.1.
+std::wstring HeadlessCommandLine(const std::wstring& program, const std::wstring& profile,
+                                 const std::wstring& extraArgs, int width, int height);
+
+// Starts the browser of HeadlessCommandLine with its profile in `profileFolder` (created when
+// missing, so a login survives restarts) and reads its port back from the profile's
+// DevToolsActivePort file. None when it cannot start, ends before it reports its port
+// (noticed at once), does not report it within 30 s, or `stop` is signalled meanwhile; the
+// cause goes to the diagnostic log.
 std::optional<LaunchedBrowser> LaunchHeadless(const std::wstring& program,
                                               const std::wstring& profileFolder,
-                                              const std::wstring& extraArgs, int width, int height);
+                                              const std::wstring& extraArgs, int width, int height,
+                                              HANDLE stop);
 
 }  // namespace ssz

@@ -1,7 +1,10 @@
 #include "pricetool/win32/devtools_browser.h"
 
+#include <string_view>
 #include <utility>
 
+#include "base/diagnostic_log.h"
+#include "pricetool/devtools_address.h"
 #include "pricetool/win32/browser_launch.h"
 #include "pricetool/win32/loopback_http.h"
 
@@ -12,6 +15,42 @@ using Json = DevToolsSocket::Json;
 
 // A browser that cannot be started is tried again after this long, not at every call.
 constexpr ULONGLONG kStartRetryMs = 10000;
+// How long the browser has to close itself when the program ends, before it is ended.
+constexpr DWORD kCloseMs = 3000, kExitMs = 5000;
+// The HTTP statuses of a server's failure.
+constexpr int kFirstServerError = 500, kLastServerError = 599;
+// Screencast frames: JPEG of this quality, every frame.
+constexpr int kFrameQuality = 85;
+
+// The page's first-document script: navigator.webdriver reads false, as in a browser that
+// nobody drives (the launch switch does it too; this covers a browser attached to).
+constexpr char kOrdinaryNavigatorScript[] =
+    "Object.defineProperty(Navigator.prototype, 'webdriver', "
+    "{get: () => false, configurable: true});";
+
+// The user agent of an installed browser as an ordinary window of it would send it.
+// ("HeadlessChrome/120.0" is "Chrome/120.0" in a window.)
+std::string WithoutHeadless(std::string agent) {
+  constexpr std::string_view kHeadless = "Headless";
+  for (size_t at; (at = agent.find(kHeadless)) != std::string::npos;)
+    agent.erase(at, kHeadless.size());
+  return agent;
+}
+
+// navigator.platform and the client hints' platform of the system the user agent names.
+std::pair<const char*, const char*> PlatformOf(const std::string& agent) {
+  if (agent.find("Windows") != std::string::npos) return {"Win32", "Windows"};
+  if (agent.find("Mac OS") != std::string::npos) return {"MacIntel", "macOS"};
+  return {"Linux x86_64", "Linux"};
+}
+
+// The major version after `product`/ in the user agent ("Chrome/120.0.1" gives "120").
+std::string MajorVersion(const std::string& agent, const std::string& product) {
+  const size_t at = agent.find(product + "/");
+  if (at == std::string::npos) return "";
+  const size_t from = at + product.size() + 1;
+  return agent.substr(from, agent.find('.', from) - from);
+}
 
 std::string Utf8(TextView text) { return ToUtf8(text); }
 
@@ -54,6 +93,13 @@ const char* KeyName(int virtualKey) {
   }
 }
 
+// The path of a WebSocket address the browser gives; none when it has none.
+std::optional<std::wstring> WebSocketPath(const std::string& url) {
+  const auto address = ParseDevToolsAddress(FromUtf8(url));
+  if (!address || address->path.empty()) return std::nullopt;
+  return std::wstring(address->path.begin(), address->path.end());
+}
+
 std::string ElementExpression(size_t index) {
   return "document.getElementsByTagName('*')[" + std::to_string(index) + "]";
 }
@@ -70,13 +116,8 @@ std::optional<std::wstring> PageSocketPath(const std::wstring& host, unsigned sh
     if (!parsed.is_array()) continue;
     for (const Json& target : parsed) {
       if (target.value("type", "") != "page") continue;
-      const std::string url = target.value("webSocketDebuggerUrl", "");
-      // ws://127.0.0.1:port/devtools/page/ID: the path starts at the first slash after the host.
-      const auto slash =
-          url.find('/', url.find("//") == std::string::npos ? 0 : url.find("//") + 2);
-      if (slash == std::string::npos) continue;
-      const std::string path = url.substr(slash);
-      return std::wstring(path.begin(), path.end());
+      // ws://127.0.0.1:port/devtools/page/ID
+      if (auto path = WebSocketPath(target.value("webSocketDebuggerUrl", ""))) return path;
     }
   }
   return std::nullopt;
@@ -85,11 +126,36 @@ std::optional<std::wstring> PageSocketPath(const std::wstring& host, unsigned sh
 }  // namespace
 
 DevToolsBrowser::DevToolsBrowser(DevToolsEndpoint endpoint, int viewWidth, int viewHeight)
-    : endpoint_(std::move(endpoint)), viewWidth_(viewWidth), viewHeight_(viewHeight) {}
+    : endpoint_(std::move(endpoint)),
+      viewWidth_(viewWidth),
+      viewHeight_(viewHeight),
+      stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
 DevToolsBrowser::~DevToolsBrowser() {
-  socket_.reset();
+  ReplaceSocket(nullptr);
   if (port_) CloseStartedBrowser();
+}
+
+void DevToolsBrowser::Interrupt() {
+  interrupted_ = true;
+  if (stop_) SetEvent(stop_.get());
+  AcquireSRWLockShared(&socketLock_);
+  if (socket_) socket_->Abort();
+  ReleaseSRWLockShared(&socketLock_);
+}
+
+void DevToolsBrowser::ReplaceSocket(std::unique_ptr<DevToolsSocket> next) {
+  AcquireSRWLockExclusive(&socketLock_);
+  std::swap(socket_, next);
+  ReleaseSRWLockExclusive(&socketLock_);
+  // The old connection ends here, outside the lock: its reader is joined first.
+  next.reset();
+}
+
+void DevToolsBrowser::PostCommand(const std::string& method, Json params) {
+  AcquireSRWLockShared(&socketLock_);
+  if (socket_ && !socket_->Closed()) socket_->Post(method, std::move(params));
+  ReleaseSRWLockShared(&socketLock_);
 }
 
 void DevToolsBrowser::CloseStartedBrowser() {
@@ -97,18 +163,14 @@ void DevToolsBrowser::CloseStartedBrowser() {
   // does not follow (a Linux program started from Wine).
   if (const auto version = HttpRequest(L"127.0.0.1", port_, L"GET", L"/json/version")) {
     const Json parsed = Json::parse(*version, nullptr, false);
-    const std::string url = parsed.is_object() ? parsed.value("webSocketDebuggerUrl", "") : "";
-    const auto host = url.find("//");
-    const auto slash = host == std::string::npos ? host : url.find('/', host + 2);
-    if (slash != std::string::npos) {
-      const std::string path = url.substr(slash);
-      auto control = DevToolsSocket::Connect(L"127.0.0.1", port_,
-                                             std::wstring(path.begin(), path.end()), nullptr);
-      if (control) control->Call("Browser.close", Json::object(), 3000);
+    if (const auto path =
+            WebSocketPath(parsed.is_object() ? parsed.value("webSocketDebuggerUrl", "") : "")) {
+      auto control = DevToolsSocket::Connect(L"127.0.0.1", port_, *path, nullptr);
+      if (control) control->Call("Browser.close", Json::object(), kCloseMs);
     }
   }
   // (Under Wine the handle of a Linux program may be none at all.)
-  if (process_ && WaitForSingleObject(process_.get(), 5000) != WAIT_OBJECT_0) {
+  if (process_ && WaitForSingleObject(process_.get(), kExitMs) != WAIT_OBJECT_0) {
     TerminateProcess(process_.get(), 0);
   }
   process_.reset();
@@ -122,36 +184,101 @@ bool DevToolsBrowser::Start() {
 }
 
 bool DevToolsBrowser::Connect() {
-  socket_.reset();
+  ReplaceSocket(nullptr);
+  if (interrupted_) return false;
   std::wstring host = endpoint_.host;
   unsigned short port = endpoint_.port;
   if (!endpoint_.program.empty()) {
     if (port_) CloseStartedBrowser();
     auto launched = LaunchHeadless(endpoint_.program, endpoint_.profileFolder, endpoint_.extraArgs,
-                                   viewWidth_, viewHeight_);
+                                   viewWidth_, viewHeight_, stop_.get());
     if (!launched) return false;
     process_ = std::move(launched->process);
     host = L"127.0.0.1";
     port = port_ = launched->port;
   }
   const auto path = PageSocketPath(host, port);
-  if (!path) return false;
-  socket_ = DevToolsSocket::Connect(
-      host, port, *path,
-      [this](const std::string& method, Json& params) { OnEvent(method, params); });
-  if (!socket_) return false;
-  socket_->Call("Emulation.setDeviceMetricsOverride", {{"width", viewWidth_},
-                                                       {"height", viewHeight_},
-                                                       {"deviceScaleFactor", 1},
-                                                       {"mobile", false}});
-  if (screencasting_) StartScreencast(frameWindow_, frameMessage_);
+  if (!path) {
+    Diagnostics().Failure("pricetool:devtools-no-page", "the browser offers no page to drive");
+    return false;
+  }
+  auto socket = DevToolsSocket::Connect(
+      host, port, *path, [this](DevToolsSocket& from, const std::string& method, Json& params) {
+        OnEvent(from, method, params);
+      });
+  if (!socket) {
+    Diagnostics().Failure("pricetool:devtools-connect", "the browser's page did not connect");
+    return false;
+  }
+  PresentAsOrdinaryBrowser(*socket);
+  ReplaceSocket(std::move(socket));
+  // The window may start or stop the picture meanwhile: what it asked for last is read only
+  // now that its commands reach this connection.
+  AcquireSRWLockShared(&frameLock_);
+  const bool screencasting = screencasting_;
+  ReleaseSRWLockShared(&frameLock_);
+  if (screencasting) PostCommand("Page.startScreencast", ScreencastParams());
+  Diagnostics().Note(connectedOnce_ ? "pricetool: connected to the browser again"
+                                    : "pricetool: connected to the browser");
+  connectedOnce_ = true;
   return true;
 }
 
+// The page's size, the desktop's screen, and what the site sees of the browser: the
+// installed browser's own user agent without "Headless" (also in the client hints), Chinese
+// as its language, navigator.webdriver false.
+void DevToolsBrowser::PresentAsOrdinaryBrowser(DevToolsSocket& socket) {
+  socket.Call("Emulation.setDeviceMetricsOverride",
+              {{"width", viewWidth_},
+               {"height", viewHeight_},
+               {"deviceScaleFactor", 1},
+               {"mobile", false},
+               {"screenWidth", GetSystemMetrics(SM_CXSCREEN)},
+               {"screenHeight", GetSystemMetrics(SM_CYSCREEN)}});
+  const auto version = socket.Call("Browser.getVersion", Json::object());
+  if (version && version->contains("userAgent") && (*version)["userAgent"].is_string()) {
+    const std::string agent = WithoutHeadless((*version)["userAgent"].get<std::string>());
+    const auto [platform, hintsPlatform] = PlatformOf(agent);
+    const std::string major = MajorVersion(agent, "Chrome");
+    Json brands = Json::array({{{"brand", "Not_A Brand"}, {"version", "8"}},
+                               {{"brand", "Chromium"}, {"version", major}}});
+    if (const std::string edge = MajorVersion(agent, "Edg"); !edge.empty())
+      brands.push_back({{"brand", "Microsoft Edge"}, {"version", edge}});
+    const bool overridden =
+        socket
+            .Call("Emulation.setUserAgentOverride", {{"userAgent", agent},
+                                                     {"acceptLanguage", "zh-CN,zh;q=0.9"},
+                                                     {"platform", platform},
+                                                     {"userAgentMetadata",
+                                                      {{"brands", brands},
+                                                       {"fullVersion", ""},
+                                                       {"platform", hintsPlatform},
+                                                       {"platformVersion", ""},
+                                                       {"architecture", "x86"},
+                                                       {"model", ""},
+                                                       {"mobile", false}}}})
+            .has_value();
+    if (!overridden)
+      Diagnostics().Failure("pricetool:devtools-agent", "the user agent could not be set");
+  } else {
+    Diagnostics().Failure("pricetool:devtools-agent", "the browser did not tell its user agent");
+  }
+  socket.Call("Page.addScriptToEvaluateOnNewDocument", {{"source", kOrdinaryNavigatorScript}});
+}
+
 bool DevToolsBrowser::EnsureRunning() {
-  const bool gone = !socket_ || socket_->Closed() ||
-                    (process_ && WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0);
+  if (interrupted_) return false;
+  const bool exited = process_ && WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0;
+  const bool gone = !socket_ || socket_->Closed() || exited;
   if (!gone) return true;
+  if (socket_) {
+    DWORD code = 0;
+    if (exited) GetExitCodeProcess(process_.get(), &code);
+    Diagnostics().Failure("pricetool:devtools-lost",
+                          exited ? "the browser ended, exit code " + std::to_string(code)
+                                 : std::string("the connection to the browser was lost"));
+    ReplaceSocket(nullptr);
+  }
   if (GetTickCount64() < nextStartAttempt_) return false;
   return Start();
 }
@@ -174,7 +301,15 @@ std::optional<Text> DevToolsBrowser::EvaluateText(const std::string& expression)
 
 bool DevToolsBrowser::Navigate(TextView url) {
   if (!EnsureRunning()) return false;
-  return socket_->Call("Page.navigate", {{"url", Utf8(url)}}).has_value();
+  const auto answer = socket_->Call("Page.navigate", {{"url", Utf8(url)}});
+  if (!answer) {
+    Diagnostics().Failure("pricetool:page-navigate", "the browser did not take the address");
+    return false;
+  }
+  // A load that fails at once (refused, no such name) is told in the answer.
+  const std::string error = answer->value("errorText", "");
+  Diagnostics().Note("pricetool: page load " + Utf8(url) + (error.empty() ? "" : ": " + error));
+  return true;
 }
 
 bool DevToolsBrowser::Refresh() {
@@ -199,6 +334,24 @@ std::optional<Text> DevToolsBrowser::BodyOuterText() {
   auto text = EvaluateText("document.body ? document.body.innerText : null");
   if (!text) return std::nullopt;
   return ReplaceAll(ReplaceAll(*text, u"\r\n", u"\n"), u"\n", u"\r\n");
+}
+
+bool DevToolsBrowser::LoadFailed() {
+  // The browser's own error page (a network error: refused, reset, no such name, time-out)
+  // has its own scheme; a server's failure is the navigation's status.
+  const auto status = Evaluate(
+      "(function(){if (location.protocol === 'chrome-error:') return -1;"
+      " var n = performance.getEntriesByType('navigation')[0];"
+      " return n && n.responseStatus ? n.responseStatus : 0;})()");
+  if (!status || !status->is_number_integer()) return false;
+  const int code = status->get<int>();
+  const bool failed = code < 0 || (code >= kFirstServerError && code <= kLastServerError);
+  if (failed) {
+    Diagnostics().Failure("pricetool:page-failed",
+                          code < 0 ? "a page did not load: the browser shows its error page"
+                                   : "a page did not load: HTTP " + std::to_string(code));
+  }
+  return failed;
 }
 
 std::optional<size_t> DevToolsBrowser::ElementCount() {
@@ -234,23 +387,32 @@ bool DevToolsBrowser::SubmitForm(TextView name) {
 }
 
 void DevToolsBrowser::StartScreencast(HWND window, UINT message) {
+  AcquireSRWLockExclusive(&frameLock_);
   frameWindow_ = window;
   frameMessage_ = message;
   screencasting_ = true;
-  if (!EnsureRunning()) return;
-  socket_->Post("Page.startScreencast", {{"format", "jpeg"},
-                                         {"quality", 85},
-                                         {"maxWidth", viewWidth_},
-                                         {"maxHeight", viewHeight_},
-                                         {"everyNthFrame", 1}});
+  ReleaseSRWLockExclusive(&frameLock_);
+  // Not connected yet: the connection starts it.
+  PostCommand("Page.startScreencast", ScreencastParams());
+}
+
+DevToolsSocket::Json DevToolsBrowser::ScreencastParams() const {
+  return {{"format", "jpeg"},
+          {"quality", kFrameQuality},
+          {"maxWidth", viewWidth_},
+          {"maxHeight", viewHeight_},
+          {"everyNthFrame", 1}};
 }
 
 void DevToolsBrowser::StopScreencast() {
+  AcquireSRWLockExclusive(&frameLock_);
   screencasting_ = false;
-  if (socket_ && !socket_->Closed()) socket_->Post("Page.stopScreencast", Json::object());
+  ReleaseSRWLockExclusive(&frameLock_);
+  PostCommand("Page.stopScreencast", Json::object());
 }
 
-void DevToolsBrowser::OnEvent(const std::string& method, Json& params) {
+// On the reader thread: the frame is decoded here, so the window only copies it.
+void DevToolsBrowser::OnEvent(DevToolsSocket& from, const std::string& method, Json& params) {
   if (method != "Page.screencastFrame") return;
   const auto data = params.find("data");
   const auto session = params.find("sessionId");
@@ -258,52 +420,54 @@ void DevToolsBrowser::OnEvent(const std::string& method, Json& params) {
       !session->is_number_integer()) {
     return;
   }
+  auto picture = std::make_unique<PagePicture>();
+  if (!picture->Decode(data->get_ref<const std::string&>())) {
+    from.Post("Page.screencastFrameAck", {{"sessionId", session->get<int>()}});
+    return;
+  }
   AcquireSRWLockExclusive(&frameLock_);
-  const bool unread = frame_.has_value();
+  const bool unread = frame_ != nullptr;
   const int dropped = frameSession_;
-  frame_ = PageFrame{std::move(data->get_ref<std::string&>())};
+  frame_ = std::move(picture);
   frameSession_ = session->get<int>();
+  const HWND window = frameWindow_;
+  const UINT message = frameMessage_;
   ReleaseSRWLockExclusive(&frameLock_);
   // The browser sends the next frame only after the last is acknowledged: a frame replaced
   // unread is acknowledged here, the others once the window takes them.
   if (unread) {
-    if (socket_) socket_->Post("Page.screencastFrameAck", {{"sessionId", dropped}});
-  } else {
-    PostMessageW(frameWindow_, frameMessage_, 0, 0);
+    from.Post("Page.screencastFrameAck", {{"sessionId", dropped}});
+  } else if (window) {
+    PostMessageW(window, message, 0, 0);
   }
 }
 
-std::optional<PageFrame> DevToolsBrowser::TakeFrame() {
+std::unique_ptr<PagePicture> DevToolsBrowser::TakeFrame() {
   AcquireSRWLockExclusive(&frameLock_);
-  std::optional<PageFrame> frame = std::exchange(frame_, std::nullopt);
+  std::unique_ptr<PagePicture> frame = std::move(frame_);
   const int session = frameSession_;
   ReleaseSRWLockExclusive(&frameLock_);
-  if (frame && socket_ && !socket_->Closed()) {
-    socket_->Post("Page.screencastFrameAck", {{"sessionId", session}});
-  }
+  if (frame) PostCommand("Page.screencastFrameAck", {{"sessionId", session}});
   return frame;
 }
 
 void DevToolsBrowser::MouseEvent(const char* type, int x, int y, const char* button, int clickCount,
                                  int modifiers) {
-  if (!socket_ || socket_->Closed()) return;
-  socket_->Post("Input.dispatchMouseEvent", {{"type", type},
-                                             {"x", x},
-                                             {"y", y},
-                                             {"button", button},
-                                             {"clickCount", clickCount},
-                                             {"modifiers", modifiers}});
+  PostCommand("Input.dispatchMouseEvent", {{"type", type},
+                                           {"x", x},
+                                           {"y", y},
+                                           {"button", button},
+                                           {"clickCount", clickCount},
+                                           {"modifiers", modifiers}});
 }
 
 void DevToolsBrowser::MouseWheel(int x, int y, int deltaY) {
-  if (!socket_ || socket_->Closed()) return;
-  socket_->Post("Input.dispatchMouseEvent",
-                {{"type", "mouseWheel"}, {"x", x}, {"y", y}, {"deltaX", 0}, {"deltaY", deltaY}});
+  PostCommand("Input.dispatchMouseEvent",
+              {{"type", "mouseWheel"}, {"x", x}, {"y", y}, {"deltaX", 0}, {"deltaY", deltaY}});
 }
 
 void DevToolsBrowser::KeyEvent(const char* type, int virtualKey, const std::string& utf8Text,
                                int modifiers) {
-  if (!socket_ || socket_->Closed()) return;
   Json params = {{"type", type}, {"modifiers", modifiers}};
   if (virtualKey) {
     params["windowsVirtualKeyCode"] = virtualKey;
@@ -317,7 +481,7 @@ void DevToolsBrowser::KeyEvent(const char* type, int virtualKey, const std::stri
     params["text"] = utf8Text;
     params["unmodifiedText"] = utf8Text;
   }
-  socket_->Post("Input.dispatchKeyEvent", std::move(params));
+  PostCommand("Input.dispatchKeyEvent", std::move(params));
 }
 
 }  // namespace ssz

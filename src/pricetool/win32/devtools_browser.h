@@ -1,11 +1,18 @@
 // The DevTools engine of the Browser seam: a Chromium-family browser, started headless by
 // the assistant (or already running with remote debugging), driven over its DevTools
-// protocol. It also carries the page's picture (screencast frames) and the seller's mouse
-// and keys, so the page is seen and used inside the assistant's window.
+// protocol. It also carries the page's picture (screencast frames, decoded off the window's
+// thread) and the seller's mouse and keys, so the page is seen and used inside the
+// assistant's window. To the marketplace it is an ordinary browser: its own user agent
+// without "Headless", navigator.webdriver false, Chinese as its language.
+//
+// Threads: the Browser operations, Start() and the launch run on one thread (the order
+// cycle's), which alone replaces the connection. The screencast, the frames and the input
+// may be used from the window's thread at the same time: they never wait for the browser.
 #pragma once
 
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +20,7 @@
 #include "base/win32/scoped.h"
 #include "pricetool/browser.h"
 #include "pricetool/win32/devtools_socket.h"
+#include "pricetool/win32/page_picture.h"
 
 namespace ssz {
 
@@ -26,19 +34,20 @@ struct DevToolsEndpoint {
   unsigned short port = 0;
 };
 
-// One screencast frame: the picture (JPEG) in base64, as sent by the browser.
-struct PageFrame {
-  std::string base64;
-};
-
 class DevToolsBrowser : public Browser {
  public:
   DevToolsBrowser(DevToolsEndpoint endpoint, int viewWidth, int viewHeight);
   ~DevToolsBrowser() override;
+  DevToolsBrowser(const DevToolsBrowser&) = delete;
+  DevToolsBrowser& operator=(const DevToolsBrowser&) = delete;
 
   // Starts (or attaches to) the browser and opens its page; false when it is not reachable.
-  // Every operation below does this again when the browser has gone away since.
+  // Every operation below does this again when the browser has gone away since (not more
+  // often than every 10 s).
   bool Start();
+  // From any thread: ends the waits for the browser at once (a launch, a call) and starts it
+  // no more; for the program's end, when the browser may hang.
+  void Interrupt();
 
   bool Navigate(TextView url) override;
   bool Refresh() override;
@@ -46,6 +55,7 @@ class DevToolsBrowser : public Browser {
   std::optional<Text> BodyInnerHtml() override;
   std::optional<Text> BodyOuterHtml() override;
   std::optional<Text> BodyOuterText() override;
+  bool LoadFailed() override;
   std::optional<size_t> ElementCount() override;
   std::optional<Text> ElementTagName(size_t index) override;
   std::optional<Text> ElementOuterHtml(size_t index) override;
@@ -53,10 +63,11 @@ class DevToolsBrowser : public Browser {
   bool SubmitForm(TextView name) override;
 
   // The page's picture: while on, each new frame is announced by posting `message` to
-  // `window`; TakeFrame() then hands over the latest one (older unread ones are dropped).
+  // `window`; TakeFrame() then hands over the latest one, decoded (older unread ones are
+  // dropped). These and the input below never wait for the browser.
   void StartScreencast(HWND window, UINT message);
   void StopScreencast();
-  std::optional<PageFrame> TakeFrame();
+  std::unique_ptr<PagePicture> TakeFrame();
 
   // The seller's input, in page pixels. `type` is the protocol's event type
   // ("mousePressed", "mouseReleased", "mouseMoved"; "rawKeyDown", "keyUp", "char").
@@ -68,23 +79,38 @@ class DevToolsBrowser : public Browser {
  private:
   bool EnsureRunning();
   bool Connect();
+  void PresentAsOrdinaryBrowser(DevToolsSocket& socket);
+  void ReplaceSocket(std::unique_ptr<DevToolsSocket> next);
+  // Sends without waiting, from any thread, when connected.
+  void PostCommand(const std::string& method, DevToolsSocket::Json params);
+  DevToolsSocket::Json ScreencastParams() const;
   void CloseStartedBrowser();
-  void OnEvent(const std::string& method, DevToolsSocket::Json& params);
+  void OnEvent(DevToolsSocket& from, const std::string& method, DevToolsSocket::Json& params);
   std::optional<DevToolsSocket::Json> Evaluate(const std::string& expression);
   std::optional<Text> EvaluateText(const std::string& expression);
 
-  DevToolsEndpoint endpoint_;
-  int viewWidth_, viewHeight_;
+  const DevToolsEndpoint endpoint_;
+  const int viewWidth_, viewHeight_;
+  UniqueHandle stop_;  // set by Interrupt()
+  std::atomic<bool> interrupted_{false};
+
+  // The operations' thread only.
   UniqueHandle process_;
   unsigned short port_ = 0;  // of the browser started here
-  std::unique_ptr<DevToolsSocket> socket_;
   ULONGLONG nextStartAttempt_ = 0;
+  bool connectedOnce_ = false;
+
+  // Replaced by the operations' thread under an exclusive lock; the window's thread posts
+  // through it under a shared one.
+  mutable SRWLOCK socketLock_ = SRWLOCK_INIT;
+  std::unique_ptr<DevToolsSocket> socket_;
+
+  // The screencast's receiver and the latest unread frame, shared with the reader thread.
+  SRWLOCK frameLock_ = SRWLOCK_INIT;
   HWND frameWindow_ = nullptr;
   UINT frameMessage_ = 0;
   bool screencasting_ = false;
-  // The latest unread frame, written by the socket's reader thread.
-  SRWLOCK frameLock_ = SRWLOCK_INIT;
-  std::optional<PageFrame> frame_;
+  std::unique_ptr<PagePicture> frame_;
   int frameSession_ = 0;
 };
 

@@ -37,8 +37,10 @@ void DevToolsPageView::OnVisible(bool visible) {
 }
 
 void DevToolsPageView::ShowFrame() {
+  // Decoded already, off this thread: the window only copies it.
   auto frame = browser_.TakeFrame();
-  if (!frame || !picture_.Decode(frame->base64)) return;
+  if (!frame) return;
+  picture_ = std::move(frame);
   ++framesShown_;
   InvalidateRect(area_, nullptr, FALSE);
 }
@@ -48,10 +50,12 @@ void DevToolsPageView::Paint() {
   HDC dc = BeginPaint(area_, &ps);
   RECT client;
   GetClientRect(area_, &client);
-  picture_.Draw(dc, 0, 0);
+  const int width = picture_ ? picture_->Width() : 0;
+  const int height = picture_ ? picture_->Height() : 0;
+  if (picture_) picture_->Draw(dc, 0, 0);
   // What the picture does not cover (none yet, or a smaller frame) is white, as a blank page.
-  RECT right = {picture_.Width(), 0, client.right, client.bottom};
-  RECT below = {0, picture_.Height(), picture_.Width(), client.bottom};
+  RECT right = {width, 0, client.right, client.bottom};
+  RECT below = {0, height, width, client.bottom};
   FillRect(dc, &right, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   FillRect(dc, &below, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   EndPaint(area_, &ps);

@@ -4,6 +4,7 @@
 // is visible.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "pricetool/win32/browser_area.h"
@@ -31,7 +32,7 @@ class DevToolsPageView : public BrowserArea {
 
   DevToolsBrowser& browser_;
   HWND area_ = nullptr;
-  PagePicture picture_;
+  std::unique_ptr<PagePicture> picture_;  // none until the first frame
   bool visible_ = false;
   const char* pressedButton_ = "none";
   wchar_t highSurrogate_ = 0;

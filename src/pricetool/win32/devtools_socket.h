@@ -1,28 +1,30 @@
 // One WebSocket connection to a DevTools target (a page), over WinHTTP. Commands are sent
 // from the caller's thread and answered through a reader thread, which also hands the
 // target's events (screencast frames) to a callback.
+//
+// Everything the reader thread uses (the WinHTTP handles, the answers, the handler) has one
+// owner, shared by the socket and the reader: it lives until both are done with it. Closing
+// the socket ends the handler's calls first, then waits for the reader; a reader that a hung
+// browser keeps waiting is left to end by itself with what it uses, never with freed memory.
 #pragma once
 
 #include <windows.h>
 
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include "base/win32/scoped.h"
-#include "pricetool/win32/internet_handle.h"
 
 namespace ssz {
 
 class DevToolsSocket {
  public:
   using Json = nlohmann::json;
-  // Runs on the reader thread: an event's method and parameters.
-  using EventHandler = std::function<void(const std::string& method, Json& params)>;
+  // Runs on the reader thread (COM initialised there): the socket that received the event,
+  // its method and parameters. Never runs again once the socket's destructor has begun.
+  using EventHandler =
+      std::function<void(DevToolsSocket& from, const std::string& method, Json& params)>;
 
   // Opens ws://`host`:`port``path`; none when the upgrade fails.
   static std::unique_ptr<DevToolsSocket> Connect(const std::wstring& host, unsigned short port,
@@ -36,28 +38,17 @@ class DevToolsSocket {
   std::optional<Json> Call(const std::string& method, Json params, DWORD timeoutMs = 10000);
   // Sends the command without waiting for its answer.
   bool Post(const std::string& method, Json params);
-  // The connection has ended (the browser closed it or went away).
+  // The connection has ended (the browser closed it or went away, or Abort()).
   bool Closed() const;
+  // Ends every wait for an answer at once and refuses further commands (from any thread):
+  // for a browser that hangs while the program wants to end.
+  void Abort();
 
  private:
-  DevToolsSocket(InternetHandle session, InternetHandle connection, InternetHandle socket,
-                 EventHandler onEvent);
-  static DWORD WINAPI ReaderMain(void* self);
-  void ReadUntilClosed();
-  void Dispatch(const std::string& message);
-  std::optional<int64_t> Send(const std::string& method, Json params, bool wantAnswer);
+  struct Shared;
+  explicit DevToolsSocket(std::shared_ptr<Shared> shared);
 
-  InternetHandle session_, connection_, socket_;
-  EventHandler onEvent_;
-  UniqueHandle reader_;
-  mutable SRWLOCK lock_ = SRWLOCK_INIT;
-  CONDITION_VARIABLE answered_ = CONDITION_VARIABLE_INIT;
-  SRWLOCK sendLock_ = SRWLOCK_INIT;
-  int64_t nextId_ = 1;
-  bool closed_ = false;
-  // Ids of commands waiting for their answer; an answer arrives as its result, or as
-  // nothing (null) for an error.
-  std::map<int64_t, std::optional<Json>> waiting_;
+  std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace ssz

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "base/win32/window_object.h"
 #include "pricetool/pricetool_texts.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr wchar_t kClosingWarning[] =
     L"本窗口是改价窗口，关闭后改价功能将失效！如果需要改价功能，请最小化！";
 constexpr wchar_t kProgramTitle[] = L"改价";
-// The tray's mouse event that restores the window: left button released.
-constexpr int kTrayLeftButtonUp = 514;
 
 std::wstring Wide(TextView text) { return std::wstring(text.begin(), text.end()); }
 
@@ -29,15 +28,25 @@ HFONT SongTi(int points, bool bold, int dpi) {
 
 }  // namespace
 
+// What the cycle's thread shows: Text1's or Label1's new text.
+struct Form1Window::ShownText {
+  bool state;
+  std::wstring text;
+};
+
 Form1Window::Form1Window(HINSTANCE instance, SettingsFile& settings, BrowserArea& area,
-                         std::function<uint32_t()> step, std::function<void()> restart)
+                         std::function<uint32_t()> step, std::function<void()> restart,
+                         bool cycleOnOwnThread)
     : instance_(instance),
-      settings_(settings),
+      gate_(settings),
       area_(area),
       step_(std::move(step)),
-      restart_(std::move(restart)) {}
+      restart_(std::move(restart)),
+      cycle_(std::make_unique<CycleThread>(cycleOnOwnThread)) {}
 
 Form1Window::~Form1Window() {
+  // The cycle's thread ends first: its tasks show things in this window.
+  cycle_.reset();
   if (IsWindow(hwnd_)) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
@@ -124,10 +133,31 @@ int Form1Window::RunMessageLoop() {
   return static_cast<int>(msg.wParam);
 }
 
-void Form1Window::ShowAddress(TextView address) { SetWindowTextW(text1_, Wide(address).c_str()); }
+bool Form1Window::OnWindowThread() const {
+  return GetWindowThreadProcessId(hwnd_, nullptr) == GetCurrentThreadId();
+}
+
+void Form1Window::ShowAddress(TextView address) {
+  if (!hwnd_) return;
+  if (OnWindowThread()) return ApplyAddress(Wide(address));
+  auto shown = std::make_unique<ShownText>(ShownText{false, Wide(address)});
+  if (PostMessageW(hwnd_, kShowTextMessage, 0, reinterpret_cast<LPARAM>(shown.get())))
+    static_cast<void>(shown.release());  // the message owns it now
+}
 
 void Form1Window::ShowState(TextView message) {
-  const std::wstring text = Wide(message);
+  if (!hwnd_) return;
+  if (OnWindowThread()) return ApplyState(Wide(message));
+  auto shown = std::make_unique<ShownText>(ShownText{true, Wide(message)});
+  if (PostMessageW(hwnd_, kShowTextMessage, 0, reinterpret_cast<LPARAM>(shown.get())))
+    static_cast<void>(shown.release());
+}
+
+void Form1Window::ApplyAddress(const std::wstring& address) {
+  SetWindowTextW(text1_, address.c_str());
+}
+
+void Form1Window::ApplyState(const std::wstring& text) {
   const std::wstring login = Wide(kStateLogin);
   const bool loginNow = text == login && state_ != login;
   state_ = text;
@@ -145,13 +175,31 @@ void Form1Window::ScheduleStep(uint32_t ms) {
 
 void Form1Window::RunCycleStep() {
   KillTimer(hwnd_, kCycleTimer);
-  // Steps never wait inside themselves; the guard keeps a message box's own message loop
-  // (closing) from running one in the middle of another.
-  if (inStep_ || closing_) return;
-  inStep_ = true;
-  const uint32_t pause = step_();
-  inStep_ = false;
-  if (!closing_) ScheduleStep(pause);
+  // One step at a time: the next is scheduled when this one's pause comes back.
+  if (stepRunning_ || closing_) return;
+  stepRunning_ = true;
+  const HWND window = hwnd_;
+  cycle_->Post([this, window] {
+    const uint32_t pause = step_();
+    PostMessageW(window, kStepDoneMessage, pause, 0);
+  });
+}
+
+void Form1Window::OnStepDone(uint32_t pause) {
+  stepRunning_ = false;
+  if (closing_) return;
+  // A restart asked for during the step has run after it: the new cycle starts at once.
+  ScheduleStep(std::exchange(restartPending_, false) ? 0 : pause);
+}
+
+void Form1Window::RestartCycle() {
+  if (closing_) return;
+  cycle_->Post([this] { restart_(); });
+  if (stepRunning_) {
+    restartPending_ = true;
+  } else {
+    RunCycleStep();
+  }
 }
 
 NOTIFYICONDATAA Form1Window::TrayRecord() const {
@@ -180,7 +228,11 @@ void Form1Window::Close() {
   KillTimer(hwnd_, kTimer1);
   KillTimer(hwnd_, kCycleTimer);
   MessageBoxW(hwnd_, kClosingWarning, kProgramTitle, MB_OK);
-  for (TextView key : {kKeyOrder, kKeyMessage, kKeyChange}) settings_.Write(key, u"");
+  // A step still running may not write after the keys are cleared: the gate shuts.
+  cycle_->Stop();
+  gate_.Shut([](SettingsFile& settings) {
+    for (TextView key : {kKeyOrder, kKeyMessage, kKeyChange}) settings.Write(key, u"");
+  });
   NOTIFYICONDATAA record = TrayRecord();
   Shell_NotifyIconA(NIM_DELETE, &record);
   DestroyWindow(hwnd_);
@@ -210,24 +262,35 @@ LRESULT Form1Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         KillTimer(hwnd_, kTimer1);
         if (!timerStarted_) {
           timerStarted_ = true;
-          restart_();
-          RunCycleStep();
+          RestartCycle();
         }
       } else if (wParam == kCycleTimer) {
         RunCycleStep();
       }
       return 0;
+    case kStepDoneMessage:
+      OnStepDone(static_cast<uint32_t>(wParam));
+      return 0;
+    case kShowTextMessage: {
+      const std::unique_ptr<ShownText> shown(reinterpret_cast<ShownText*>(lParam));
+      if (shown->state) {
+        ApplyState(shown->text);
+      } else {
+        ApplyAddress(shown->text);
+      }
+      return 0;
+    }
     case WM_COMMAND:
-      if (LOWORD(wParam) == kCommand1Id && HIWORD(wParam) == BN_CLICKED && !closing_) {
-        restart_();
-        ScheduleStep(0);
+      if (LOWORD(wParam) == kCommand1Id && HIWORD(wParam) == BN_CLICKED) {
+        RestartCycle();
       } else if (LOWORD(wParam) == kCommand2Id && HIWORD(wParam) == BN_CLICKED) {
         HideToTray();
       }
       return 0;
     case WM_MOUSEMOVE:
       // The tray's callback carries its mouse event where a move carries the column.
-      if (LOWORD(lParam) == kTrayLeftButtonUp) ShowWindow(hwnd_, SW_RESTORE);
+      // The tray's mouse event that restores the window: left button released (514).
+      if (LOWORD(lParam) == WM_LBUTTONUP) ShowWindow(hwnd_, SW_RESTORE);
       return 0;
     case WM_CTLCOLORSTATIC:
       if (reinterpret_cast<HWND>(lParam) == label1_) {

@@ -1,7 +1,8 @@
 // Form1, the assistant's window: Label1 with the cycle's state, "隐藏到托盘", the address
 // bar (Command1 "地址:(D)", Text1), WebBrowser1's area and Timer1, which starts the order
-// cycle one second after load. The cycle runs in steps from a timer, so the window never
-// waits inside a handler; closing clears the mailbox keys and ends the program.
+// cycle one second after load. The cycle runs in steps on its own thread (see CycleThread),
+// each step's pause and what it shows coming back as messages, so the window answers at once
+// whatever the browser does; closing clears the mailbox keys and ends the program.
 #pragma once
 
 #include <windows.h>
@@ -10,12 +11,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "base/win32/gdi_objects.h"
 #include "pricetool/cycle_view.h"
 #include "pricetool/form1_layout.h"
+#include "pricetool/settings_gate.h"
 #include "pricetool/win32/browser_area.h"
+#include "pricetool/win32/cycle_thread.h"
 
 namespace ssz {
 
@@ -28,11 +32,15 @@ class Form1Window : public CycleView {
   static constexpr wchar_t kAreaClassName[] = L"SszWebBrowser1";
   static constexpr UINT kTimer1 = 1, kCycleTimer = 2;
   static constexpr int kCommand1Id = 101, kCommand2Id = 102, kText1Id = 103, kLabel1Id = 104;
+  // A step has ended (wParam: its pause in ms); Text1's or Label1's new text (lParam).
+  static constexpr UINT kStepDoneMessage = WM_APP + 1, kShowTextMessage = WM_APP + 2;
 
   // `step` runs the cycle to its next pause and returns it in ms; `restart` abandons the
-  // cycle and starts it from its beginning with an empty LastSummary.
+  // cycle and starts it from its beginning with an empty LastSummary. Both run on the
+  // cycle's own thread, or on the window's when `cycleOnOwnThread` is false.
   Form1Window(HINSTANCE instance, SettingsFile& settings, BrowserArea& area,
-              std::function<uint32_t()> step, std::function<void()> restart);
+              std::function<uint32_t()> step, std::function<void()> restart,
+              bool cycleOnOwnThread = true);
   ~Form1Window() override;
   Form1Window(const Form1Window&) = delete;
   Form1Window& operator=(const Form1Window&) = delete;
@@ -44,13 +52,19 @@ class Form1Window : public CycleView {
   HWND hwnd() const { return hwnd_; }
   int dpi() const { return dpi_; }
   PixelRect WebBrowser1Pixels() const;
+  // The settings for the cycle: shut when the window closes, after the keys are cleared.
+  SettingsFile& CycleSettings() { return gate_; }
+  // Runs `task` where the cycle runs, in order with its steps.
+  void RunInCycle(std::function<void()> task) { cycle_->Post(std::move(task)); }
 
+  // From any thread (the cycle's shows on the window's through a message).
   void ShowAddress(TextView address) override;  // Text1
   // Label1. The login message also shows a hidden window: the seller logs in inside it
   // (relayhost starts the assistant hidden, and its tray icon exists only after hiding).
   void ShowState(TextView message) override;
 
  private:
+  struct ShownText;
   static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK AreaProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -59,13 +73,18 @@ class Form1Window : public CycleView {
                int id, HFONT font, DWORD exStyle = 0);
   void Paint();
   void RunCycleStep();
+  void OnStepDone(uint32_t pause);
+  void RestartCycle();
   void ScheduleStep(uint32_t ms);
+  bool OnWindowThread() const;
+  void ApplyAddress(const std::wstring& address);
+  void ApplyState(const std::wstring& state);
   void HideToTray();
   void Close();
   NOTIFYICONDATAA TrayRecord() const;
 
   HINSTANCE instance_;
-  SettingsFile& settings_;
+  SettingsGate gate_;
   BrowserArea& area_;
   std::function<uint32_t()> step_;
   std::function<void()> restart_;
@@ -75,8 +94,12 @@ class Form1Window : public CycleView {
   GdiObject<HFONT> labelFont_, controlFont_;
   UINT taskbarCreated_ = 0;
   bool timerStarted_ = false;  // Timer1 has started the cycle
-  bool inStep_ = false, closing_ = false, trayAdded_ = false;
+  // A step is on the cycle's thread; a restart waits for it to end.
+  bool stepRunning_ = false, restartPending_ = false;
+  bool closing_ = false, trayAdded_ = false;
   std::wstring state_;
+  // Last, so that it goes first: the thread ends before anything its tasks use.
+  std::unique_ptr<CycleThread> cycle_;
 };
 
 }  // namespace ssz

@@ -21,6 +21,8 @@ class InternetHandle {
   ~InternetHandle() { reset(); }
   HINTERNET get() const { return h_; }
   explicit operator bool() const { return h_ != nullptr; }
+  // Gives up ownership: the handle is closed by whoever takes it.
+  HINTERNET release() { return std::exchange(h_, nullptr); }
   void reset(HINTERNET h = nullptr) {
     if (h_) WinHttpCloseHandle(h_);
     h_ = h;

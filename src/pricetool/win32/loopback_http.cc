@@ -3,13 +3,21 @@
 #include "pricetool/win32/internet_handle.h"
 
 namespace ssz {
+namespace {
+
+// WinHTTP's time-outs: resolve, connect, send, receive; the answer read in pieces.
+constexpr int kResolveMs = 3000, kConnectMs = 3000, kSendMs = 5000, kReceiveMs = 5000;
+constexpr DWORD kHttpOk = 200;
+constexpr size_t kReadPieceBytes = 8192;
+
+}  // namespace
 
 std::optional<std::string> HttpRequest(const std::wstring& host, unsigned short port,
                                        const wchar_t* verb, const std::wstring& path) {
   InternetHandle session(WinHttpOpen(L"ssz", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
                                      WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) return std::nullopt;
-  WinHttpSetTimeouts(session.get(), 3000, 3000, 5000, 5000);
+  WinHttpSetTimeouts(session.get(), kResolveMs, kConnectMs, kSendMs, kReceiveMs);
   InternetHandle connection(WinHttpConnect(session.get(), host.c_str(), port, 0));
   if (!connection) return std::nullopt;
   InternetHandle request(WinHttpOpenRequest(connection.get(), verb, path.c_str(), nullptr,
@@ -24,11 +32,11 @@ std::optional<std::string> HttpRequest(const std::wstring& host, unsigned short 
   DWORD size = sizeof(status);
   if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                            WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX) ||
-      status != 200) {
+      status != kHttpOk) {
     return std::nullopt;
   }
   std::string body;
-  char buffer[8192];
+  char buffer[kReadPieceBytes];
   for (;;) {
     DWORD read = 0;
     if (!WinHttpReadData(request.get(), buffer, sizeof(buffer), &read)) return std::nullopt;

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "base/diagnostic_log.h"
+#include "base/win32/system_error.h"
+
 namespace ssz {
 namespace {
 
@@ -24,25 +27,29 @@ std::vector<BYTE> FromBase64(const std::string& text) {
 
 }  // namespace
 
-PagePicture::PagePicture() {
-  CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                   factory_.put_void());
-}
-
 bool PagePicture::Decode(const std::string& base64) {
   std::vector<BYTE> bytes = FromBase64(base64);
-  if (!factory_ || bytes.empty()) return false;
+  if (bytes.empty()) return false;
+  // The decoder's objects live only on the decoding thread; the picture is plain memory.
+  ComPtr<IWICImagingFactory> factory;
+  if (const HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                          IID_IWICImagingFactory, factory.put_void());
+      FAILED(hr)) {
+    Diagnostics().Failure("pricetool:picture-decoder",
+                          "CoCreateInstance(WICImagingFactory): " + ComErrorText(hr));
+    return false;
+  }
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;
   ComPtr<IWICBitmapFrameDecode> frame;
   ComPtr<IWICFormatConverter> converter;
   UINT width = 0, height = 0;
-  if (FAILED(factory_->CreateStream(stream.put())) ||
+  if (FAILED(factory->CreateStream(stream.put())) ||
       FAILED(stream->InitializeFromMemory(bytes.data(), static_cast<DWORD>(bytes.size()))) ||
-      FAILED(factory_->CreateDecoderFromStream(stream.get(), nullptr,
-                                               WICDecodeMetadataCacheOnDemand, decoder.put())) ||
+      FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                              decoder.put())) ||
       FAILED(decoder->GetFrame(0, frame.put())) ||
-      FAILED(factory_->CreateFormatConverter(converter.put())) ||
+      FAILED(factory->CreateFormatConverter(converter.put())) ||
       FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR,
                                    WICBitmapDitherTypeNone, nullptr, 0.0,
                                    WICBitmapPaletteTypeCustom)) ||
@@ -60,7 +67,10 @@ bool PagePicture::Decode(const std::string& base64) {
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap) return false;
+    if (!bitmap) {
+      LogLastError("pricetool:picture-bitmap", "CreateDIBSection");
+      return false;
+    }
     bitmap_ = GdiObject<HBITMAP>(bitmap);
     bits_ = bits;
     width_ = static_cast<int>(width);

@@ -1,5 +1,6 @@
 // The page's picture as last sent by the browser: a screencast frame (base64 JPEG or PNG)
-// decoded with the platform's imaging component into a bitmap that paints can copy.
+// decoded with the platform's imaging component into a bitmap that paints can copy. It may be
+// decoded on one thread (COM initialised there) and drawn on another.
 #pragma once
 
 #include <windows.h>
@@ -15,7 +16,7 @@ namespace ssz {
 
 class PagePicture {
  public:
-  PagePicture();
+  PagePicture() = default;
   PagePicture(const PagePicture&) = delete;
   PagePicture& operator=(const PagePicture&) = delete;
 
@@ -31,7 +32,6 @@ class PagePicture {
   COLORREF Pixel(int x, int y) const;
 
  private:
-  ComPtr<IWICImagingFactory> factory_;
   GdiObject<HBITMAP> bitmap_;
   void* bits_ = nullptr;
   int width_ = 0, height_ = 0;

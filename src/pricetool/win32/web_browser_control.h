@@ -35,6 +35,8 @@ class WebBrowserControl : public Browser {
   std::optional<Text> BodyInnerHtml() override;
   std::optional<Text> BodyOuterHtml() override;
   std::optional<Text> BodyOuterText() override;
+  // The control shows its failures as its own page ("无法显示"), which the cycle reads.
+  bool LoadFailed() override { return false; }
   std::optional<size_t> ElementCount() override;
   std::optional<Text> ElementTagName(size_t index) override;
   std::optional<Text> ElementOuterHtml(size_t index) override;

@@ -269,6 +269,38 @@ TEST(MarketServerTest, PlannedFailuresHitTheNextLoadsOfTheirPage) {
   EXPECT_NE(client.Get(kList)->body.find("快递单打印"), std::string::npos);
 }
 
+// A gateway's 502; each page request kept with the browser's headers but never a cookie; the
+// login page's script reports what it saw of the browser.
+TEST(MarketServerTest, BadGatewayAnswers502AndTheSiteRecordsWhatItSeesOfTheBrowser) {
+  RunningMarket sim;
+  httplib::Client client = sim.Client();
+  const std::string login = client.Get(std::string(kLoginPath).c_str())->body;
+  EXPECT_NE(login.find("webdriver="), std::string::npos);
+  EXPECT_NE(login.find("/control/seen"), std::string::npos);
+  sim.Control("POST", "/control/reset");
+  sim.Control("POST", "/control/login");
+  sim.Control("POST", "/control/fail?kind=bad-gateway&page=list");
+  const httplib::Headers headers = {{"User-Agent", "Mozilla/5.0 Chrome/120.0"},
+                                    {"Accept-Language", "zh-CN,zh;q=0.9"},
+                                    {"Cookie", "marketsim_session=secret-token"}};
+  const auto failed = client.Get(kList.c_str(), headers);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->status, 502);
+  EXPECT_EQ(client.Get(kList.c_str(), headers)->status, 200);
+
+  const std::string visits = sim.Control("GET", "/control/visits");
+  EXPECT_NE(visits.find("GET " + kList + "\t"), std::string::npos) << visits;
+  EXPECT_NE(visits.find("\tUser-Agent: Mozilla/5.0 Chrome/120.0"), std::string::npos) << visits;
+  EXPECT_NE(visits.find("\tAccept-Language: zh-CN,zh;q=0.9"), std::string::npos) << visits;
+  EXPECT_EQ(visits.find("secret-token"), std::string::npos) << visits;
+
+  sim.Control("POST", "/control/seen", "userAgent=x\twebdriver=false\nlanguage=zh-CN");
+  EXPECT_EQ(sim.Control("GET", "/control/seen"), "userAgent=x\twebdriver=false language=zh-CN\n");
+  sim.Control("POST", "/control/reset");
+  EXPECT_EQ(sim.Control("GET", "/control/seen"), "");
+  EXPECT_EQ(sim.Control("GET", "/control/visits"), "");
+}
+
 TEST(MarketServerTest, TheControlInterfaceRefusesWhatItCannotDoAndRecordsThePages) {
   RunningMarket sim;
   httplib::Client client = sim.Client();
