@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/win32/program_folder.h"
+#include "base/win32/single_instance.h"
 #include "pricetool/browser_choice.h"
 #include "pricetool/form1_layout.h"
 #include "pricetool/order_cycle.h"
@@ -47,8 +48,16 @@ std::wstring Wide(const ssz::Text& text) { return std::wstring(text.begin(), tex
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   // Twips become real pixels at the screen's own resolution.
   SetProcessDPIAware();
-  OleInit ole;
   const std::wstring folder = ssz::ProgramFolder();
+  // One copy per folder: two would answer the same mailbox keys and carry out one price
+  // change twice. A later copy shows the running one's window, unless that one is hidden
+  // (started hidden by relayhost, or hidden to the tray), and ends before any browser starts.
+  const ssz::SingleInstance oneCopy(L"pricetool", folder);
+  if (!oneCopy.first()) {
+    oneCopy.ShowRunningCopy(ssz::HiddenWindow::kLeave);
+    return 0;
+  }
+  OleInit ole;
   auto ini = ssz::OpenSetupIni(ssz::Text(folder.begin(), folder.end()));
 
   const ssz::PixelRect area = ssz::PixelsOfTwips(ssz::form1::kWebBrowser1, ScreenDpi());
@@ -61,6 +70,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
       instance, *ini, *engine.area, [&] { return cycle->Step(); }, [&] { cycle->Restart(); });
   cycle = std::make_unique<ssz::OrderCycle>(*engine.browser, *ini, form, ssz::TradeSite(*ini));
   if (!form.Create(showCommand)) return 1;
+  oneCopy.MarkWindow(form.hwnd());
   // Window load: the browser starts on a blank page.
   engine.browser->Navigate(u"about:blank");
   return form.RunMessageLoop();
