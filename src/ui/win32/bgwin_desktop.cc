@@ -8,6 +8,9 @@
 
 #include <cstring>
 
+#include "base/program_command.h"
+#include "base/win32/start_program.h"
+#include "base/win32/system_error.h"
 #include "ui/mci_commands.h"
 #include "ui/win32/bgwin_helpers.h"
 #include "ui/win32/bgwin_window.h"
@@ -61,19 +64,12 @@ void BgwinWindow::PlaySound(TextView path) {
 }
 
 bool BgwinWindow::StartProgram(TextView commandLine, WindowShow show) {
-  std::wstring line = WideString(commandLine);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESHOWWINDOW;
+  // Each program by its full path, quoted: cmd.exe, Shutdown.exe and Notepad from the system
+  // folder, the browser at its own path (which holds blanks).
+  const auto command = QualifiedCommand(commandLine, SystemFolder());
   // Both take the focus (the shutdown command minimized, Notepad and the browser normal).
-  startup.wShowWindow = show == WindowShow::kMinimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process))
-    return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
+  return command &&
+         LaunchProgram(*command, show == WindowShow::kMinimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
 }
 
 void BgwinWindow::ShowMessage(TextView text) {
@@ -101,7 +97,10 @@ void BgwinWindow::CopyToClipboard(TextView text) {
 
 void BgwinWindow::OpenInProgramFolderHidden(TextView fileName) {
   const std::wstring file = programFolder_ + L"\\" + WideString(fileName);
-  ShellExecuteW(hwnd_, L"open", file.c_str(), nullptr, nullptr, SW_HIDE);
+  // The program folder's own 改价.exe, by its full path (a file name, not a command line).
+  const auto result = ShellExecuteW(hwnd_, L"open", file.c_str(), nullptr, nullptr, SW_HIDE);
+  if (reinterpret_cast<INT_PTR>(result) <= 32)
+    LogLastError("start:pricetool", "ShellExecuteW 改价.exe");
 }
 
 void BgwinWindow::PostAutoStart() { PostMessageW(hwnd_, bgwin::kAutoStartMessage, 0, 0); }
