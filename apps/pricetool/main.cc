@@ -46,8 +46,6 @@ std::wstring Wide(const ssz::Text& text) { return std::wstring(text.begin(), tex
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-  // Twips become real pixels at the screen's own resolution.
-  SetProcessDPIAware();
   const std::wstring folder = ssz::ProgramFolder();
   // One copy per folder: two would answer the same mailbox keys and carry out one price
   // change twice. A later copy shows the running one's window, unless that one is hidden
