@@ -10,6 +10,8 @@
 
 #include "base/win32/log_file.h"
 #include "base/win32/program_folder.h"
+#include "base/win32/single_instance.h"
+#include "base/win32/wide_string.h"
 #include "pricetool/browser_choice.h"
 #include "pricetool/form1_layout.h"
 #include "pricetool/order_cycle.h"
@@ -42,15 +44,19 @@ int ScreenDpi() {
   return dpi;
 }
 
-std::wstring Wide(const ssz::Text& text) { return std::wstring(text.begin(), text.end()); }
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-  // Twips become real pixels at the screen's own resolution.
-  SetProcessDPIAware();
-  OleInit ole;
   const std::wstring folder = ssz::ProgramFolder();
+  // One copy per folder: two would answer the same mailbox keys and carry out one price
+  // change twice. A later copy shows the running one's window, unless that one is hidden
+  // (started hidden by relayhost, or hidden to the tray), and ends before any browser starts.
+  const ssz::SingleInstance oneCopy(L"pricetool", folder);
+  if (!oneCopy.first()) {
+    oneCopy.ShowRunningCopy(ssz::HiddenWindow::kLeave);
+    return 0;
+  }
+  OleInit ole;
   // logs\改价.log beside setup.ini: the start, what went wrong, the end.
   ssz::ProgramLog log(folder, L"改价");
   auto ini = ssz::OpenSetupIni(ssz::Text(folder.begin(), folder.end()));
@@ -60,7 +66,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   const ssz::PixelRect area = ssz::PixelsOfTwips(ssz::form1::kWebBrowser1, ScreenDpi());
   ssz::BrowserEngine engine =
       ssz::OpenBrowserEngine(ssz::ParseBrowserSetting(ini->Read(u"browser")),
-                             Wide(ini->Read(u"browserargs")), folder, area.width, area.height);
+                             ssz::WideString(ini->Read(u"browserargs")), folder, area.width, area.height);
 
   std::unique_ptr<ssz::OrderCycle> cycle;
   ssz::Form1Window form(
@@ -69,6 +75,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   cycle = std::make_unique<ssz::OrderCycle>(*engine.browser, form.CycleSettings(), form,
                                             ssz::TradeSite(*ini));
   if (!form.Create(showCommand)) return 1;
+  oneCopy.MarkWindow(form.hwnd());
   // Window load: the browser starts on a blank page (on the cycle's thread: starting it
   // takes seconds).
   form.RunInCycle([&] { engine.browser->Navigate(u"about:blank"); });

@@ -41,3 +41,14 @@ wait_for() {
   done
   return 1
 }
+
+process_ended() { ! kill -0 "$1" 2>/dev/null; }
+# Starts a second copy of a program (arguments passed on) from FOLDER, where the first one
+# runs, and waits until it has ended by itself: one copy of each program per folder.
+second_copy_ends() {  # FOLDER PROGRAM [ARGS...]
+  local folder=$1; shift
+  (cd "$folder" && exec wine "$@") >/dev/null 2>&1 &
+  local second=$!
+  PIDS+=("$second")
+  wait_for 30 process_ended "$second" || fail "a second $1 kept running"
+}

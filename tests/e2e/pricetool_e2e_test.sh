@@ -77,6 +77,11 @@ wait_for 60 relay_shown || fail "the simulator's relay conversation did not appe
 (cd "$WORK/app" && exec wine relayhost.exe /start) >/dev/null 2>&1 &
 PIDS+=("$!")
 wait_for 90 phone_got '亲，欢迎您使用《随身掌柜》' || fail "relayhost's test message did not reach the phone"
+# A second relayhost started in the folder ends at once: each buyer message reaches the
+# phone once (counted at the end).
+second_copy_ends "$WORK/app" relayhost.exe /start
+printf 'buyer_a: 这款有现货吗\n' >>"$WORK/commands.txt"
+wait_for 60 phone_got '[1001]buyer_a:这款有现货吗' || fail "the buyer's message did not reach the phone"
 
 # 改价.exe opened hidden; it shows itself when the marketplace asks for the login.
 wine "$WIN/tests/open_hidden.exe" "$(winepath -w "$WORK/app/改价.exe")" || fail "the shell did not open 改价.exe"
@@ -97,6 +102,8 @@ wait_for 60 page_shows_login || fail "the login page is not shown in the window"
 page_picture() { import -window root -crop "$(px 11655)x$(px 3000)+$CX+$BROWSER_TOP" -format '%#' info: 2>/dev/null; }
 page_settled() { local a; a=$(page_picture); sleep 0.5; [ "$a" = "$(page_picture)" ]; }
 wait_for 30 page_settled || fail "the login page kept changing"
+# A second 改价 ends at once: the price change below is carried out once.
+second_copy_ends "$WORK/app" 改价.exe
 [ -n "$SHOTS" ] && import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$SHOTS/form1_login.png"
 
 # What the site saw of the browser: its headers and what the login page's script read. Nothing
@@ -162,6 +169,11 @@ wait_for 120 phone_got_after "$MARK" '改价成功，将重新发送改价后订
 wait_for 120 phone_got_after "$MARK" '新订单:订单号+总价【1001】【79.00】客户:tea_lover88' || fail "no new summary with the lowered total"
 curl -s "http://127.0.0.1:$PORT/control/submissions" | grep -qP '^3201800012345\tadjustFee_3201800012345_1=-10\taccepted' ||
   fail "the marketplace did not record the change as typed"
+CHANGES=$(curl -s "http://127.0.0.1:$PORT/control/submissions" | grep -c '^3201800012345	') || true
+((CHANGES == 1)) || fail "the price of order 1001 was changed $CHANGES times"
+# Many relay passes later, the buyer's message has reached the phone once (on QQ and Fetion).
+FORWARDS=$(grep -F '[1001]buyer_a:这款有现货吗' "$WORK/phone.log" | grep -c '^QQ ') || true
+((FORWARDS == 1)) || fail "the buyer's message reached the phone $FORWARDS times"
 
 # An error page: the failure text, then the order list again.
 curl -s -d '' "http://127.0.0.1:$PORT/control/fail?count=1&kind=error&page=price" >/dev/null

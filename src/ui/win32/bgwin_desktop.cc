@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "base/diagnostic_log.h"
+#include "base/program_command.h"
+#include "base/win32/start_program.h"
 #include "base/win32/system_error.h"
 #include "ui/mci_commands.h"
 #include "ui/win32/bgwin_helpers.h"
@@ -80,21 +82,15 @@ void BgwinWindow::PlaySound(TextView path) {
 }
 
 bool BgwinWindow::StartProgram(TextView commandLine, WindowShow show) {
-  std::wstring line = WideString(commandLine);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESHOWWINDOW;
+  // Each program by its full path, quoted: cmd.exe, Shutdown.exe and Notepad from the system
+  // folder, the browser at its own path (which holds blanks).
+  const auto command = QualifiedCommand(commandLine, SystemFolder());
   // Both take the focus (the shutdown command minimized, Notepad and the browser normal).
-  startup.wShowWindow = show == WindowShow::kMinimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    LogLastError("program:start", "CreateProcessW of " + ToUtf8(commandLine));
+  if (!command) {
+    Diagnostics().Failure("program:start", "no program named in " + ToUtf8(commandLine));
     return false;
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
+  return LaunchProgram(*command, show == WindowShow::kMinimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
 }
 
 void BgwinWindow::ShowMessage(TextView text) {
@@ -125,6 +121,7 @@ void BgwinWindow::CopyToClipboard(TextView text) {
 
 void BgwinWindow::OpenInProgramFolderHidden(TextView fileName) {
   const std::wstring file = programFolder_ + L"\\" + WideString(fileName);
+  // The program folder's own 改价.exe, by its full path (a file name, not a command line).
   const auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteW(hwnd_, L"open", file.c_str(), nullptr, nullptr, SW_HIDE));
   // Up to 32 is an error code (ERROR_FILE_NOT_FOUND and the like).

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# One copy of each program per folder, as a person meets it under Wine in the X session of
+# the test run: a second relayhost.exe started from the folder brings the running one's
+# window back (also from the tray) and ends; a second 改价.exe shows the running one's
+# window, or leaves it hidden when it was hidden to the tray, and ends; a copy in another
+# folder runs beside them. (Forwarding and the price change with two copies started:
+# pricetool_e2e_test.sh.)
+#   single_copy_e2e_test.sh BUILD_WIN_DIR
+set -euo pipefail
+WIN=$(cd "$1" && pwd)
+SHOTS=
+export WINEPREFIX=$WIN/wineprefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=relayhost_e2e_lib.sh
+source "$(dirname "$0")/relayhost_e2e_lib.sh"
+on_cleanup() { wine taskkill /f /im relayhost.exe /im 改价.exe >/dev/null 2>&1 || true; }
+
+shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+# relayhost: a second copy ends and the first one's window stays the only one.
+start_relayhost
+unlock
+second_copy_ends "$WORK" relayhost.exe
+one_window || fail "$(windows_named) windows after a second relayhost.exe"
+kill -0 "$HOST" || fail "the running relayhost ended"
+
+# Hidden to the tray by "最小化": a second copy brings the window back.
+tray_window() { xdotool search --name '^Wine System Tray$' >/dev/null 2>&1; }
+if wait_for 10 tray_window; then
+  click_menu_entry 0 2  # "最小化"
+  hidden() { ! shown "$TITLE"; }
+  wait_for 10 hidden || fail "最小化 did not hide the window"
+  second_copy_ends "$WORK" relayhost.exe
+  wait_for 10 shown "$TITLE" || fail "a second relayhost.exe did not bring the hidden window back"
+  wait_for 10 menu_shown || fail "no menu on the window brought back"
+else
+  echo "SKIPPED (one step): no tray on this desktop, so 最小化 was not tried"
+fi
+
+# A copy in another folder is another shop's: it runs beside the first.
+mkdir -p "$WORK/other shop"
+cp "$WIN/package/随身掌柜/relayhost.exe" "$WORK/other shop/"
+(cd "$WORK/other shop" && exec wine relayhost.exe) >/dev/null 2>&1 &
+PIDS+=("$!")
+wait_for 60 two_windows || fail "relayhost.exe in another folder did not start beside the first"
+wine taskkill /f /im relayhost.exe >/dev/null 2>&1 || true
+
+# 改价 with the WebBrowser control and a marketplace that is not there: its window shows
+# the state and waits.
+PRICE='改价窗口－随身掌柜专用'
+cp "$WIN/package/随身掌柜/改价.exe" "$WORK/"
+printf '[option]\r\nbrowser=ie\r\ntradesite=http://127.0.0.1:9\r\n' >"$WORK/setup.ini"
+wine 改价.exe >/dev/null 2>&1 &
+FIRST=$!
+PIDS+=("$FIRST")
+wait_for 60 shown "$PRICE" || fail "改价's window did not appear"
+second_copy_ends "$WORK" 改价.exe
+(($(xdotool search --name "^$PRICE\$" | wc -l) == 1)) || fail "two 改价 windows"
+shown "$PRICE" || fail "the running 改价's window went away"
+
+# Hidden by "隐藏到托盘": a second copy leaves it hidden.
+WID=$(xdotool search --onlyvisible --name "^$PRICE\$" | head -1)
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+BX=$(((WIDTH - $(px 11640)) / 2))
+CX=$((X + BX)) CY=$((Y + HEIGHT - $(px 7485) - BX))
+xdotool mousemove "$((CX + $(px $((10200 + 667)))))" "$((CY + $(px $((120 + 187)))))"
+sleep 0.2
+xdotool click 1
+price_hidden() { ! shown "$PRICE"; }
+wait_for 10 price_hidden || fail "隐藏到托盘 did not hide 改价's window"
+second_copy_ends "$WORK" 改价.exe
+# Whatever the second copy asked of the window has been handled within moments.
+! wait_for 3 shown "$PRICE" || fail "a second 改价.exe showed the window hidden to the tray"
+kill -0 "$FIRST" || fail "the running 改价 ended"
+echo "one copy per folder: relayhost and 改价"

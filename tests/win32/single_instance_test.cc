@@ -1,0 +1,140 @@
+// One copy per program folder: the name that stands for a folder, the mutex that tells a
+// later copy, the marked window it finds and how it brings that window forward.
+#include "base/win32/single_instance.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/text.h"
+#include "base/win32/win32_waiter.h"
+#include "win32_test_support.h"
+
+namespace ssz {
+namespace {
+
+using win32test::TempPath;
+
+class SingleInstanceTest : public ::testing::Test {
+ protected:
+  SingleInstanceTest() {
+    std::filesystem::create_directories(folder_);
+    std::filesystem::create_directories(other_);
+  }
+  ~SingleInstanceTest() override {
+    if (window_) DestroyWindow(window_);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+    std::filesystem::remove_all(other_, ignored);
+  }
+
+  // A top-level window of this process, hidden, like a running copy's main window.
+  HWND Window() {
+    window_ = CreateWindowExW(0, L"STATIC", L"running copy", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    return window_;
+  }
+
+  // Lets the window handle what was posted to it until `done` holds (at most 5 s).
+  template <class Done>
+  bool Settles(Done done) {
+    Win32Waiter waiter;
+    for (int i = 0; i < 100 && !done(); ++i) waiter.WaitMs(50);
+    return done();
+  }
+
+  // A long name with blanks and a letter that has a case beyond ASCII.
+  std::wstring folder_ = TempPath(L"ssz one copy Äb folder");
+  std::wstring other_ = folder_ + L" other";
+  HWND window_ = nullptr;
+};
+
+std::wstring Upper(std::wstring text) {
+  CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+std::wstring Lower(std::wstring text) {
+  CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+std::wstring Slashes(std::wstring text) {
+  for (wchar_t& c : text)
+    if (c == L'\\') c = L'/';
+  return text;
+}
+std::wstring ShortName(const std::wstring& path) {
+  wchar_t buffer[MAX_PATH] = {};
+  const DWORD n = GetShortPathNameW(path.c_str(), buffer, MAX_PATH);
+  return n > 0 && n < MAX_PATH ? std::wstring(buffer, n) : path;
+}
+
+TEST_F(SingleInstanceTest, EverySpellingOfOneFolderGivesOneNameAndOtherFoldersOrProgramsAnother) {
+  const std::wstring name = InstanceName(L"relayhost", folder_);
+  const std::wstring spellings[] = {Upper(folder_), Lower(folder_), folder_ + L"\\",
+                                    Slashes(folder_), ShortName(folder_)};
+  for (const std::wstring& spelling : spellings) {
+    EXPECT_EQ(InstanceName(L"relayhost", spelling), name)
+        << ToUtf8(Text(spelling.begin(), spelling.end()));
+  }
+  EXPECT_NE(InstanceName(L"relayhost", other_), name);
+  EXPECT_NE(InstanceName(L"pricetool", folder_), name);
+  // A kernel object's name: short, and no backslash beyond the namespace it is put in.
+  EXPECT_EQ(name.find(L'\\'), std::wstring::npos);
+  EXPECT_LT(name.size(), 64u);
+}
+
+TEST_F(SingleInstanceTest, OnlyTheFirstCopyOfAFolderRunsUntilItEnds) {
+  {
+    const SingleInstance first(L"relayhost", folder_);
+    EXPECT_TRUE(first.first());
+    EXPECT_FALSE(SingleInstance(L"relayhost", Upper(folder_) + L"\\").first());
+    EXPECT_TRUE(SingleInstance(L"relayhost", other_).first());
+    EXPECT_TRUE(SingleInstance(L"pricetool", folder_).first());
+  }
+  EXPECT_TRUE(SingleInstance(L"relayhost", folder_).first()) << "the ended copy held on";
+}
+
+TEST_F(SingleInstanceTest, ALaterCopyFindsTheFirstCopysMarkedWindowOnly) {
+  const SingleInstance first(L"relayhost", folder_);
+  const SingleInstance later(L"relayhost", folder_);
+  EXPECT_EQ(later.FindRunningWindow(0), nullptr);  // nothing marked yet
+  HWND window = Window();
+  ASSERT_TRUE(window);
+  first.MarkWindow(window);
+  EXPECT_EQ(later.FindRunningWindow(0), window);
+  EXPECT_EQ(SingleInstance(L"relayhost", other_).FindRunningWindow(0), nullptr);
+}
+
+TEST_F(SingleInstanceTest, TheRunningWindowComesForwardUnlessItIsHiddenAndToBeLeft) {
+  struct Case {
+    const char* name;
+    int start;  // how the running window is shown before the later copy comes
+    HiddenWindow hidden;
+    bool visible;  // afterwards
+  };
+  const Case cases[] = {
+      {"hidden, shown", SW_HIDE, HiddenWindow::kShow, true},
+      {"hidden, left", SW_HIDE, HiddenWindow::kLeave, false},
+      {"minimised, restored", SW_SHOWMINNOACTIVE, HiddenWindow::kLeave, true},
+      {"shown, stays", SW_SHOWNORMAL, HiddenWindow::kLeave, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (window_) DestroyWindow(window_);
+    HWND window = Window();
+    ShowWindow(window, c.start);
+    ShowRunningCopy(window, c.hidden);
+    if (c.visible) {
+      EXPECT_TRUE(Settles([&] { return IsWindowVisible(window) && !IsIconic(window); }));
+    } else {
+      // Whatever was posted to the window has been handled.
+      for (MSG msg; PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);) DispatchMessageW(&msg);
+      EXPECT_FALSE(IsWindowVisible(window));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ssz
