@@ -58,6 +58,8 @@ xdotool mousemove "$((WX + $(px $((240 + 800)))))" "$((WY + $(px "$LOCK_Y")))"
 wait_for 10 picture_followed || fail "the lock picture did not follow the pointer after the button's release"
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 ((X == WX && Y == WY)) || fail "the window still follows the pointer after the button's release"
+# Left of 600 twips the picture springs back to its start, where the unlock begins.
+xdotool mousemove "$((WX + $(px $((240 + 500)))))" "$((WY + $(px "$LOCK_Y")))"
 
 # Slide the picture open (it follows only while the pointer is over it; the slide is tried
 # again, slower, should it spring back on a loaded machine).

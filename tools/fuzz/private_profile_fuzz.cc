@@ -1,8 +1,32 @@
-// The private-profile file format: any file, section, key and value, read and written.
+// The private-profile file format: any file, section, key and value, read and written; a key
+// written with a value the format can hold reads back as that value.
 #include <string>
 #include <tuple>
 
 #include "settings/ini_text.h"
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == 0x1A;
+}
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool BlankAtAnEdge(std::string_view s) {
+  return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back()));
+}
+
+// What one line of the file can carry: a section name without "]", a key that is not a
+// section header nor holds "=", a value without blanks at its edges or quotes around it.
+bool Representable(std::string_view section, std::string_view key, std::string_view value) {
+  if (HasLineBreak(section) || section.find(']') != std::string_view::npos) return false;
+  if (key.empty() || HasLineBreak(key) || BlankAtAnEdge(key) || key.front() == '[' ||
+      key.find('=') != std::string_view::npos)
+    return false;
+  if (HasLineBreak(value) || BlankAtAnEdge(value)) return false;
+  return value.empty() || (value.front() != '"' && value.front() != '\'');
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -22,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto [file, section, key, value] = std::tuple(parts[0], parts[1], parts[2], parts[3]);
   (void)ssz::IniFindValue(file, section, key);
   const std::string written = ssz::IniWriteValue(file, section, key, value);
-  (void)ssz::IniFindValue(written, section, key);
+  const std::optional<std::string> back = ssz::IniFindValue(written, section, key);
+  if (Representable(section, key, value) && back != std::string(value)) __builtin_trap();
   return 0;
 }
