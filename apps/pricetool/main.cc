@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/win32/program_folder.h"
+#include "base/win32/wide_string.h"
 #include "pricetool/browser_choice.h"
 #include "pricetool/form1_layout.h"
 #include "pricetool/order_cycle.h"
@@ -40,8 +41,6 @@ int ScreenDpi() {
   return dpi;
 }
 
-std::wstring Wide(const ssz::Text& text) { return std::wstring(text.begin(), text.end()); }
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
@@ -52,9 +51,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   auto ini = ssz::OpenSetupIni(ssz::Text(folder.begin(), folder.end()));
 
   const ssz::PixelRect area = ssz::PixelsOfTwips(ssz::form1::kWebBrowser1, ScreenDpi());
-  ssz::BrowserEngine engine =
-      ssz::OpenBrowserEngine(ssz::ParseBrowserSetting(ini->Read(u"browser")),
-                             Wide(ini->Read(u"browserargs")), folder, area.width, area.height);
+  ssz::BrowserEngine engine = ssz::OpenBrowserEngine(
+      ssz::ParseBrowserSetting(ini->Read(u"browser")), ssz::WideString(ini->Read(u"browserargs")),
+      folder, area.width, area.height);
 
   std::unique_ptr<ssz::OrderCycle> cycle;
   ssz::Form1Window form(
