@@ -82,8 +82,9 @@ login_page_shown() { market requests | grep -q '^GET /member/login.jhtml'; }
 wait_for 120 login_page_shown || give_up "the login page was never asked for"
 sleep 5
 
-phase login  # the seller logs in and clicks 地址:(D)
+# The seller logs in, then clicks 地址:(D) (the measuring program's click at this phase).
 curl -s -d '' "http://127.0.0.1:$PORT/control/login" >/dev/null
+phase login
 listed() { ini | grep -q '^tbmsg=新订单:'; }
 wait_for 180 listed || give_up "the list was not announced"
 

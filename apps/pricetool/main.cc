@@ -64,9 +64,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
       ssz::SettingsSummary(*ini, {{u"browser"}, {u"browserargs"}, {u"tradesite"}}));
 
   const ssz::PixelRect area = ssz::PixelsOfTwips(ssz::form1::kWebBrowser1, ScreenDpi());
-  ssz::BrowserEngine engine =
-      ssz::OpenBrowserEngine(ssz::ParseBrowserSetting(ini->Read(u"browser")),
-                             ssz::WideString(ini->Read(u"browserargs")), folder, area.width, area.height);
+  ssz::BrowserEngine engine = ssz::OpenBrowserEngine(
+      ssz::ParseBrowserSetting(ini->Read(u"browser")), ssz::WideString(ini->Read(u"browserargs")),
+      folder, area.width, area.height);
 
   std::unique_ptr<ssz::OrderCycle> cycle;
   ssz::Form1Window form(

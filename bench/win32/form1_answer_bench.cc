@@ -68,7 +68,9 @@ int main(int argc, char** argv) {
   std::vector<double> all;
   std::string lastPhase;
   while (!Exists(stopFile) && IsWindow(form)) {
-    const std::string phase = ReadPhase(phaseFile);
+    // (A file read while the script rewrites it may be empty: the phase goes on.)
+    std::string phase = ReadPhase(phaseFile);
+    if (phase.empty()) phase = lastPhase;
     if (phase != lastPhase) {
       if (phase == "login") PostMessageW(GetDlgItem(form, kCommand1Id), BM_CLICK, 0, 0);
       if (!byPhase.count(phase)) order.push_back(phase);

@@ -1,5 +1,6 @@
 #include "pricetool/win32/browser_engine.h"
 
+#include "base/win32/wide_string.h"
 #include "pricetool/win32/browser_launch.h"
 #include "pricetool/win32/devtools_browser.h"
 #include "pricetool/win32/devtools_page_view.h"
@@ -22,8 +23,6 @@ class DevToolsArea : public BrowserArea {
   DevToolsPageView view_;
 };
 
-std::wstring Wide(const Text& text) { return std::wstring(text.begin(), text.end()); }
-
 }  // namespace
 
 BrowserEngine OpenBrowserEngine(const BrowserChoice& choice, const std::wstring& extraArgs,
@@ -35,11 +34,11 @@ BrowserEngine OpenBrowserEngine(const BrowserChoice& choice, const std::wstring&
     case BrowserChoice::Kind::kControl:
       break;
     case BrowserChoice::Kind::kAttach:
-      endpoint.host = Wide(choice.host);
+      endpoint.host = WideString(choice.host);
       endpoint.port = choice.port;
       break;
     case BrowserChoice::Kind::kProgram:
-      endpoint.program = Wide(choice.program);
+      endpoint.program = WideString(choice.program);
       break;
     case BrowserChoice::Kind::kFindInstalled:
       if (auto found = FindInstalledChromium()) endpoint.program = *found;

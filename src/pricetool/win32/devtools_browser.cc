@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/diagnostic_log.h"
+#include "base/win32/wide_string.h"
 #include "pricetool/devtools_address.h"
 #include "pricetool/win32/browser_launch.h"
 #include "pricetool/win32/loopback_http.h"
@@ -97,7 +98,7 @@ const char* KeyName(int virtualKey) {
 std::optional<std::wstring> WebSocketPath(const std::string& url) {
   const auto address = ParseDevToolsAddress(FromUtf8(url));
   if (!address || address->path.empty()) return std::nullopt;
-  return std::wstring(address->path.begin(), address->path.end());
+  return WideString(address->path);
 }
 
 std::string ElementExpression(size_t index) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/win32/wide_string.h"
 #include "base/win32/window_object.h"
 #include "pricetool/pricetool_texts.h"
 #include "settings/exchange_keys.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr wchar_t kClosingWarning[] =
     L"本窗口是改价窗口，关闭后改价功能将失效！如果需要改价功能，请最小化！";
 constexpr wchar_t kProgramTitle[] = L"改价";
-
-std::wstring Wide(TextView text) { return std::wstring(text.begin(), text.end()); }
 
 HFONT SongTi(int points, bool bold, int dpi) {
   return CreateFontW(-MulDiv(points, dpi, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
@@ -105,7 +104,7 @@ HWND Form1Window::Control(const wchar_t* className, const wchar_t* text, DWORD s
 void Form1Window::CreateControls() {
   labelFont_ = GdiObject<HFONT>(SongTi(12, true, dpi_));
   controlFont_ = GdiObject<HFONT>(SongTi(9, false, dpi_));
-  state_ = Wide(kStateAtStart);
+  state_ = WideString(kStateAtStart);
   label1_ = Control(L"STATIC", state_.c_str(), SS_LEFT | SS_NOPREFIX, form1::kLabel1, kLabel1Id,
                     labelFont_.get());
   Control(L"BUTTON", L"隐藏到托盘", BS_PUSHBUTTON | WS_TABSTOP, form1::kCommand2, kCommand2Id,
@@ -139,16 +138,16 @@ bool Form1Window::OnWindowThread() const {
 
 void Form1Window::ShowAddress(TextView address) {
   if (!hwnd_) return;
-  if (OnWindowThread()) return ApplyAddress(Wide(address));
-  auto shown = std::make_unique<ShownText>(ShownText{false, Wide(address)});
+  if (OnWindowThread()) return ApplyAddress(WideString(address));
+  auto shown = std::make_unique<ShownText>(ShownText{false, WideString(address)});
   if (PostMessageW(hwnd_, kShowTextMessage, 0, reinterpret_cast<LPARAM>(shown.get())))
     static_cast<void>(shown.release());  // the message owns it now
 }
 
 void Form1Window::ShowState(TextView message) {
   if (!hwnd_) return;
-  if (OnWindowThread()) return ApplyState(Wide(message));
-  auto shown = std::make_unique<ShownText>(ShownText{true, Wide(message)});
+  if (OnWindowThread()) return ApplyState(WideString(message));
+  auto shown = std::make_unique<ShownText>(ShownText{true, WideString(message)});
   if (PostMessageW(hwnd_, kShowTextMessage, 0, reinterpret_cast<LPARAM>(shown.get())))
     static_cast<void>(shown.release());
 }
@@ -158,7 +157,7 @@ void Form1Window::ApplyAddress(const std::wstring& address) {
 }
 
 void Form1Window::ApplyState(const std::wstring& text) {
-  const std::wstring login = Wide(kStateLogin);
+  const std::wstring login = WideString(kStateLogin);
   const bool loginNow = text == login && state_ != login;
   state_ = text;
   SetWindowTextW(label1_, text.c_str());

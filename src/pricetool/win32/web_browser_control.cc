@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/win32/dispatch.h"
+#include "base/win32/wide_string.h"
 #include "pricetool/win32/control_site.h"
 
 namespace ssz {
@@ -33,7 +34,7 @@ Variant CallMethod(IDispatch* object, const wchar_t* name, VARIANT* argument) {
 bool PutText(IDispatch* object, const wchar_t* name, TextView text) {
   const DISPID id = NameId(object, name);
   if (id == DISPID_UNKNOWN) return false;
-  Bstr value(std::wstring(text.begin(), text.end()).c_str());
+  Bstr value(WideString(text).c_str());
   VARIANT argument;
   VariantInit(&argument);
   argument.vt = VT_BSTR;
@@ -109,7 +110,7 @@ void WebBrowserControl::Resize(int width, int height) {
 
 bool WebBrowserControl::Navigate(TextView url) {
   if (!browser_) return false;
-  Bstr address(std::wstring(url.begin(), url.end()).c_str());
+  Bstr address(WideString(url).c_str());
   return SUCCEEDED(browser_->Navigate(address.get(), nullptr, nullptr, nullptr, nullptr));
 }
 
@@ -181,7 +182,7 @@ bool WebBrowserControl::SetElementValue(size_t index, TextView value) {
 bool WebBrowserControl::SubmitForm(TextView name) {
   ComPtr<IDispatch> forms = GetObjectProperty(Document().get(), L"forms");
   if (!forms) return false;
-  Bstr formName(std::wstring(name.begin(), name.end()).c_str());
+  Bstr formName(WideString(name).c_str());
   VARIANT key;
   VariantInit(&key);
   key.vt = VT_BSTR;
