@@ -3,7 +3,8 @@
 # (the programs, the shortcuts "随身掌柜", the entry in Programs and Features), relayhost
 # started from the shortcut's target, an installer that will not replace a running
 # relayhost, an upgrade over the installation that keeps the seller's files, and a silent
-# uninstall that removes the programs and keeps the seller's data.
+# uninstall that removes the programs and keeps the seller's data, and an uninstall with the
+# box ticked that removes the data too.
 #   installer_e2e_test.sh BUILD_WIN_DIR
 # Exits 77 (skipped) when the build has no installer (no makensis).
 set -euo pipefail
@@ -110,4 +111,24 @@ uninstalled() {
 }
 wait_for 60 uninstalled || fail "the uninstall left programs, shortcuts or the entry: $(ls -R "$APP")"
 [ "$(sums)" = "$BEFORE" ] || fail "the uninstall did not keep the seller's data"
+
+# Installed again, then uninstalled as a person would with the box ticked: the seller's
+# data goes too, and with it the folder.
+wine "$INSTALLER" /S || fail "the install after the uninstall failed"
+wine "$APP/uninstall.exe" >/dev/null 2>&1 &
+uninstaller_shown() { xdotool search --onlyvisible --name '随身掌柜' >/dev/null 2>&1; }
+wait_for 60 uninstaller_shown || fail "the uninstaller's window did not appear"
+# Its page takes the keys once it is drawn: the screen stands still.
+screen_still() {
+  local first
+  first=$(import -window root rgb:- 2>/dev/null | md5sum)
+  sleep 0.3
+  [ "$(import -window root rgb:- 2>/dev/null | md5sum)" = "$first" ]
+}
+wait_for 20 screen_still || fail "the uninstaller's page kept changing"
+xdotool key space   # the box of the one choice on the page
+xdotool key Return  # 卸载
+all_gone() { [ ! -e "$APP" ]; }
+wait_for 60 all_gone || fail "the uninstall with the box ticked left: $(ls -R "$APP")"
+xdotool key Return  # 关闭
 echo "installer: installed, started, upgraded and uninstalled, the seller's data kept"
