@@ -202,34 +202,56 @@ std::wstring TextOf(HWND control) {
 // The places, sizes, fonts, colours and texts of the wizard's, the information pages' and the
 // running page's controls and labels, typed from the window's design (not read from the
 // code's own tables), checked against the controls the window makes and the labels it paints.
-constexpr COLORREF kSpecBlack = RGB(0, 0, 0), kSpecWhite = RGB(255, 255, 255),
-                   kSpecRed = RGB(255, 0, 0), kSpecGreen = RGB(0, 128, 0),
-                   kSpecPurple = RGB(128, 0, 128), kSpecMagenta = RGB(255, 0, 255),
-                   kSpecLightGrey = RGB(192, 192, 192);
+constexpr COLORREF kDesignBlack = RGB(0, 0, 0), kDesignWhite = RGB(255, 255, 255),
+                   kDesignRed = RGB(255, 0, 0), kDesignGreen = RGB(0, 128, 0),
+                   kDesignPurple = RGB(128, 0, 128), kDesignMagenta = RGB(255, 0, 255),
+                   kDesignLightGrey = RGB(192, 192, 192);
 
-struct SpecFont {
+struct DesignFont {
   const wchar_t* face;
   int tenthsOfPoint;
   bool bold;
 };
-constexpr SpecFont kSong12Bold{L"宋体", 120, true}, kSong9Bold{L"宋体", 90, true},
+constexpr DesignFont kSong12Bold{L"宋体", 120, true}, kSong9Bold{L"宋体", 90, true},
     kSong105Bold{L"宋体", 105, true};
 
-struct EditorSpec {
+struct EditorDesign {
   Editor id;
   int page, left, top, width, height;
   bool multiLine, readOnly, scrollBars;
-  std::optional<SpecFont> font;
+  std::optional<DesignFont> font;
   std::optional<COLORREF> text, back;
 };
 
-const EditorSpec kEditorSpecs[] = {
-    {Editor::kQQ, 4, 1200, 600, 1935, 375, false, false, false, kSong12Bold, kSpecGreen, {}},
-    {Editor::kQQnick, 4, 1200, 1080, 1935, 375, false, false, false, kSong12Bold, kSpecGreen, {}},
-    {Editor::kFX, 4, 1200, 1680, 1935, 375, false, false, false, kSong12Bold, kSpecPurple, {}},
-    {Editor::kFXnick, 4, 1200, 2160, 1935, 375, false, false, false, kSong12Bold, kSpecPurple, {}},
-    {Editor::kHello1, 5, 240, 840, 2895, 975, true, false, false, kSong9Bold, {}, kSpecLightGrey},
-    {Editor::kHello2, 5, 240, 2280, 2895, 975, true, false, false, kSong9Bold, {}, kSpecLightGrey},
+const EditorDesign kEditorDesigns[] = {
+    {Editor::kQQ, 4, 1200, 600, 1935, 375, false, false, false, kSong12Bold, kDesignGreen, {}},
+    {Editor::kQQnick, 4, 1200, 1080, 1935, 375, false, false, false, kSong12Bold, kDesignGreen, {}},
+    {Editor::kFX, 4, 1200, 1680, 1935, 375, false, false, false, kSong12Bold, kDesignPurple, {}},
+    {Editor::kFXnick,
+     4,
+     1200,
+     2160,
+     1935,
+     375,
+     false,
+     false,
+     false,
+     kSong12Bold,
+     kDesignPurple,
+     {}},
+    {Editor::kHello1, 5, 240, 840, 2895, 975, true, false, false, kSong9Bold, {}, kDesignLightGrey},
+    {Editor::kHello2,
+     5,
+     240,
+     2280,
+     2895,
+     975,
+     true,
+     false,
+     false,
+     kSong9Bold,
+     {},
+     kDesignLightGrey},
     {Editor::kOuttime,
      6,
      240,
@@ -240,24 +262,24 @@ const EditorSpec kEditorSpecs[] = {
      false,
      false,
      {},
-     kSpecMagenta,
-     kSpecLightGrey},
-    {Editor::kQalist, 7, 120, 1320, 3135, 1455, true, true, true, {}, {}, kSpecLightGrey},
+     kDesignMagenta,
+     kDesignLightGrey},
+    {Editor::kQalist, 7, 120, 1320, 3135, 1455, true, true, true, {}, {}, kDesignLightGrey},
     {Editor::kQuess, 7, 840, 2880, 2295, 375, false, false, false, {}, {}, {}},
     {Editor::kAnswers, 7, 840, 3360, 2295, 615, true, false, false, {}, {}, {}},
-    {Editor::kS2long, 16, 120, 960, 3135, 1815, true, true, true, {}, {}, kSpecLightGrey},
+    {Editor::kS2long, 16, 120, 960, 3135, 1815, true, true, true, {}, {}, kDesignLightGrey},
     {Editor::kS2longs, 16, 840, 2880, 2295, 375, false, false, false, {}, {}, {}},
     {Editor::kS2longl, 16, 840, 3360, 2295, 975, true, false, false, {}, {}, {}},
 };
 
-struct ChoiceSpec {
+struct ChoiceDesign {
   Choice id;
   int page, left, top;
   const wchar_t* caption;
   bool option;
 };
 
-const ChoiceSpec kChoiceSpecs[] = {
+const ChoiceDesign kChoiceDesigns[] = {
     {Choice::kTimeout10, 6, 240, 960, L"10", true},
     {Choice::kTimeout20, 6, 1320, 960, L"20", true},
     {Choice::kTimeout30, 6, 2160, 960, L"30分钟", true},
@@ -265,49 +287,49 @@ const ChoiceSpec kChoiceSpecs[] = {
     {Choice::kGuestlist, 7, 240, 600, L"启用来访登记", false},
 };
 
-struct LabelSpec {
+struct LabelDesign {
   int page, left, top;
   Text text;
   std::optional<COLORREF> colour = std::nullopt;
-  std::optional<SpecFont> font = std::nullopt;
+  std::optional<DesignFont> font = std::nullopt;
   int width = 0;                                   // 0: not part of the design
   std::optional<LabelAlign> align = std::nullopt;  // where the design says it
 };
 
-std::vector<LabelSpec> LabelSpecs() {
-  const SpecFont hei{L"黑体", 0, true};  // 黑体, of the size the design leaves open
-  std::vector<LabelSpec> l = {
+std::vector<LabelDesign> LabelDesigns() {
+  const DesignFont hei{L"黑体", 0, true};  // 黑体, of the size the design leaves open
+  std::vector<LabelDesign> l = {
       // Titles, back and next of the wizard.
-      {3, 120, 240, u"【第一步】加好友 (点击复制)", kSpecBlack, kSong105Bold},
-      {4, 120, 240, u"【第二步】设置转发", kSpecBlack, kSong105Bold},
-      {5, 120, 240, u"【第三步】设置欢迎辞", kSpecBlack, kSong105Bold},
-      {6, 120, 240, u"【第四步】设置超时", kSpecBlack, kSong105Bold},
-      {7, 120, 240, u"【第五步】机器人", kSpecBlack, kSong105Bold},
-      {8, 120, 240, u"【第六步】测试", kSpecBlack, kSong105Bold},
+      {3, 120, 240, u"【第一步】加好友 (点击复制)", kDesignBlack, kSong105Bold},
+      {4, 120, 240, u"【第二步】设置转发", kDesignBlack, kSong105Bold},
+      {5, 120, 240, u"【第三步】设置欢迎辞", kDesignBlack, kSong105Bold},
+      {6, 120, 240, u"【第四步】设置超时", kDesignBlack, kSong105Bold},
+      {7, 120, 240, u"【第五步】机器人", kDesignBlack, kSong105Bold},
+      {8, 120, 240, u"【第六步】测试", kDesignBlack, kSong105Bold},
       // Step 1.
       {3, 240, 720, u"添加【接线专员】为旺旺好友"},
       {3, 240, 1080, Text(u"添加【") + publisher::kRelayQq + u"】为QQ好友"},
       {3, 240, 1440, Text(u"添加【") + publisher::kRelayFetion + u"】为飞信好友"},
-      {3, 240, 1800, u"等待QQ自动加您为好友", kSpecRed},
-      {3, 240, 2160, u"等待飞信自动加您为好友", kSpecRed},
+      {3, 240, 1800, u"等待QQ自动加您为好友", kDesignRed},
+      {3, 240, 2160, u"等待飞信自动加您为好友", kDesignRed},
       {3, 240, 2880, u"【重要说明】"},
       {3, 240, 3240, u"红色部分很重要，非好友无法进行消息转发，请耐心等候，大约需要10分钟。",
-       kSpecLightGrey},
+       kDesignLightGrey},
       // Step 2: the captions stand in their editors' rows.
       {4, 240, 600, u"转发QQ"},
-      {4, 240, 1080, u"QQ昵称", kSpecRed},
+      {4, 240, 1080, u"QQ昵称", kDesignRed},
       {4, 240, 1680, u"转发飞信"},
-      {4, 240, 2160, u"飞信昵称", kSpecRed},
-      {4, 840, 2760, u"点击我了解飞信", kSpecWhite},
+      {4, 240, 2160, u"飞信昵称", kDesignRed},
+      {4, 840, 2760, u"点击我了解飞信", kDesignWhite},
       // Step 4.
       {6, 240, 600, u"超时时间"},
       {6, 240, 1800, u"超时回复语"},
       // Step 5.
-      {7, 2280, 600, u"查看记录", kSpecBlack, kSong9Bold},
+      {7, 2280, 600, u"查看记录", kDesignBlack, kSong9Bold},
       {7, 240, 960, u"现有题库"},
       {7, 240, 2880, u"问题"},
       {7, 240, 3360, u"答案"},
-      {7, 840, 4080, u"添 加", kSpecWhite},
+      {7, 840, 4080, u"添 加", kDesignWhite},
       // Step 6: five lines 240 twips apart.
       {8, 240, 600, u"打开《接线专员》的旺旺窗口"},
       {8, 240, 840, u"↓"},
@@ -316,63 +338,64 @@ std::vector<LabelSpec> LabelSpecs() {
       {8, 240, 1560, u"收到消息表示测试成功"},
       // The phrase book editor.
       {16, 120, 240, u"自设短语"},
-      {16, 840, 4440, u"添 加", kSpecWhite},
+      {16, 840, 4440, u"添 加", kDesignWhite},
       // The running page.
-      {15, 720, 4560, u"停止转发", kSpecWhite},
-      {15, 1680, 4560, u"最小化", kSpecWhite},
-      {15, -240, 3720, u" 窗口【ID】格式", kSpecWhite, {}, 1815},
-      {15, 1560, 3720, u"数字", kSpecWhite, {}, 855},
-      {15, 2400, 3720, u"中文", kSpecWhite, {}, 975},
+      {15, 720, 4560, u"停止转发", kDesignWhite},
+      {15, 1680, 4560, u"最小化", kDesignWhite},
+      {15, -240, 3720, u" 窗口【ID】格式", kDesignWhite, {}, 1815},
+      {15, 1560, 3720, u"数字", kDesignWhite, {}, 855},
+      {15, 2400, 3720, u"中文", kDesignWhite, {}, 975},
       // Video tutorials.
-      {9, 360, 600, u"视频教程", kSpecWhite},
-      {9, 360, 1560, u"一 简介", kSpecWhite},
-      {9, 360, 2040, u"二 安装与设置", kSpecWhite},
-      {9, 360, 2520, u"三 手机操作演示", kSpecWhite},
-      {9, 360, 3000, u"四 手机改价演示", kSpecWhite},
+      {9, 360, 600, u"视频教程", kDesignWhite},
+      {9, 360, 1560, u"一 简介", kDesignWhite},
+      {9, 360, 2040, u"二 安装与设置", kDesignWhite},
+      {9, 360, 2520, u"三 手机操作演示", kDesignWhite},
+      {9, 360, 3000, u"四 手机改价演示", kDesignWhite},
       // Free service.
-      {10, 360, 480, u"免费服务", kSpecWhite},
-      {10, 120, 960, u"  提供长达1个月的免费服务，无需后台人工操作，自助即可开通。", kSpecWhite,
+      {10, 360, 480, u"免费服务", kDesignWhite},
+      {10, 120, 960, u"  提供长达1个月的免费服务，无需后台人工操作，自助即可开通。", kDesignWhite,
        hei},
-      {10, 120, 1800, u"  长期提供22：00－08：00免费服务，让您高枕无忧。", kSpecWhite, hei},
-      {10, 240, 2640, Text(u"有疑问请联系QQ ") + publisher::kSupportQq, kSpecWhite},
+      {10, 120, 1800, u"  长期提供22：00－08：00免费服务，让您高枕无忧。", kDesignWhite, hei},
+      {10, 240, 2640, Text(u"有疑问请联系QQ ") + publisher::kSupportQq, kDesignWhite},
       // VIP service.
-      {11, 360, 480, u"VIP服务", kSpecWhite},
-      {11, 240, 960, u"  提供50人/组专线服务器，转发不遗漏，达到更及时。", kSpecWhite, hei},
-      {11, 240, 1560, u"  提供24小时技术支持，为您解答使用中遇到的问题。", kSpecWhite, hei},
-      {11, 360, 3000, u"认证代理商列表", kSpecWhite},
+      {11, 360, 480, u"VIP服务", kDesignWhite},
+      {11, 240, 960, u"  提供50人/组专线服务器，转发不遗漏，达到更及时。", kDesignWhite, hei},
+      {11, 240, 1560, u"  提供24小时技术支持，为您解答使用中遇到的问题。", kDesignWhite, hei},
+      {11, 360, 3000, u"认证代理商列表", kDesignWhite},
       {11,
        240,
        3480,
        Text(u"业务洽谈：QQ ") + publisher::kBusinessQq,
-       kSpecWhite,
+       kDesignWhite,
        {},
        0,
        LabelAlign::kCentre},
       // Hosting service, in black.
-      {12, 360, 360, u"托管服务", kSpecBlack},
-      {12, 120, 720, u"  提供旺旺E客服7*24小时托管及消息转发服务。", kSpecBlack, hei},
-      {12, 120, 1200, u"  享受30人/组高级稳定服务器", kSpecBlack, hei},
+      {12, 360, 360, u"托管服务", kDesignBlack},
+      {12, 120, 720, u"  提供旺旺E客服7*24小时托管及消息转发服务。", kDesignBlack, hei},
+      {12, 120, 1200, u"  享受30人/组高级稳定服务器", kDesignBlack, hei},
       {12, 240, 1560,
        u"效果：\r\n  1，无需安装软件和挂机，上旺发旺旺，下旺发手机，操作全透明，使用更无忧。\r\n"
        u"  2，店铺旺旺24小时在线，搜索不会被刷选，留住访问量。\r\n"
        u"  3，卖家旺旺一下线，托管自动启用并开始转发工作。",
-       kSpecBlack, hei},
-      {12, 240, 3360, Text(u"业务洽谈：QQ ") + publisher::kBusinessQq, kSpecBlack},
-      {12, 240, 3720, u"点我了解托管", kSpecBlack},
+       kDesignBlack, hei},
+      {12, 240, 3360, Text(u"业务洽谈：QQ ") + publisher::kBusinessQq, kDesignBlack},
+      {12, 240, 3720, u"点我了解托管", kDesignBlack},
       // Description.
-      {13, 480, 480, u"软件说明", kSpecWhite},
+      {13, 480, 480, u"软件说明", kDesignWhite},
       {13, 240, 960,
        u"  随身掌柜是一款将来访旺旺消息发送到QQ和飞信，并且能够将手机回复语发回给客户的软件，"
        u"达到卖家不在电脑前仍能照常提供服务的效果。软件设计简洁，实用，稳定，致力于为广大的中小"
        u"淘宝卖家搭建24小时在线服务平台的平台。",
-       kSpecWhite, hei, 3015},
-      {13, 240, 3120, Text(u"官方网址：") + publisher::kMakerSite, kSpecWhite},
-      {13, 240, 3480, Text(u"技术支持：QQ ") + publisher::kSupportQq, kSpecWhite},
-      {13, 240, 3840, Text(u"业务洽谈：QQ ") + publisher::kBusinessQq, kSpecWhite},
-      {13, 120, 4320, u"精品软件 * 诚招代理", kSpecWhite, {}, 0, LabelAlign::kCentre},
+       kDesignWhite, hei, 3015},
+      {13, 240, 3120, Text(u"官方网址：") + publisher::kMakerSite, kDesignWhite},
+      {13, 240, 3480, Text(u"技术支持：QQ ") + publisher::kSupportQq, kDesignWhite},
+      {13, 240, 3840, Text(u"业务洽谈：QQ ") + publisher::kBusinessQq, kDesignWhite},
+      {13, 120, 4320, u"精品软件 * 诚招代理", kDesignWhite, {}, 0, LabelAlign::kCentre},
       // About.
-      {14, 960, 1080, u"随身掌柜", kSpecWhite, SpecFont{L"宋体", 75, true}, 0, LabelAlign::kCentre},
-      {14, 1080, 1560, u"4.4", kSpecWhite, kSong105Bold, 0, LabelAlign::kCentre},
+      {14, 960, 1080, u"随身掌柜", kDesignWhite, DesignFont{L"宋体", 75, true}, 0,
+       LabelAlign::kCentre},
+      {14, 1080, 1560, u"4.4", kDesignWhite, kSong105Bold, 0, LabelAlign::kCentre},
   };
   return l;
 }
@@ -384,57 +407,57 @@ int Span(int from, int length, int dpi) {
 }
 
 TEST_F(BgwinWindowTest, EditorsStandWhereTheDesignPutsThemInItsFontsAndColours) {
-  for (const EditorSpec& spec : kEditorSpecs) {
-    SCOPED_TRACE("editor " + std::to_string(static_cast<int>(spec.id)));
-    HWND edit = Control(spec.page, 1000 + static_cast<int>(spec.id));
+  for (const EditorDesign& want : kEditorDesigns) {
+    SCOPED_TRACE("editor " + std::to_string(static_cast<int>(want.id)));
+    HWND edit = Control(want.page, 1000 + static_cast<int>(want.id));
     ASSERT_NE(edit, nullptr);
     // The window rectangle of a child is relative to the main window: back to its page's.
-    const RECT r = ChildRect(edit), page = ChildRect(Pages()[spec.page]);
-    EXPECT_EQ(r.left - page.left, TwipsToPixels(spec.left, dpi));
-    EXPECT_EQ(r.top - page.top, TwipsToPixels(spec.top, dpi));
-    EXPECT_EQ(r.right - r.left, Span(spec.left, spec.width, dpi));
-    EXPECT_EQ(r.bottom - r.top, Span(spec.top, spec.height, dpi));
+    const RECT r = ChildRect(edit), page = ChildRect(Pages()[want.page]);
+    EXPECT_EQ(r.left - page.left, TwipsToPixels(want.left, dpi));
+    EXPECT_EQ(r.top - page.top, TwipsToPixels(want.top, dpi));
+    EXPECT_EQ(r.right - r.left, Span(want.left, want.width, dpi));
+    EXPECT_EQ(r.bottom - r.top, Span(want.top, want.height, dpi));
     const LONG_PTR style = GetWindowLongPtrW(edit, GWL_STYLE);
-    EXPECT_EQ((style & ES_MULTILINE) != 0, spec.multiLine);
-    EXPECT_EQ((style & ES_READONLY) != 0, spec.readOnly);
-    EXPECT_EQ((style & WS_HSCROLL) != 0, spec.scrollBars);
-    EXPECT_EQ((style & WS_VSCROLL) != 0, spec.scrollBars);
-    if (spec.font) {
+    EXPECT_EQ((style & ES_MULTILINE) != 0, want.multiLine);
+    EXPECT_EQ((style & ES_READONLY) != 0, want.readOnly);
+    EXPECT_EQ((style & WS_HSCROLL) != 0, want.scrollBars);
+    EXPECT_EQ((style & WS_VSCROLL) != 0, want.scrollBars);
+    if (want.font) {
       LOGFONTW font{};
       GetObjectW(reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)), sizeof(font),
                  &font);
-      EXPECT_STREQ(font.lfFaceName, spec.font->face);
-      EXPECT_EQ(font.lfWeight >= FW_BOLD, spec.font->bold);
-      EXPECT_EQ(-font.lfHeight, MulDiv(spec.font->tenthsOfPoint, dpi, 720));
+      EXPECT_STREQ(font.lfFaceName, want.font->face);
+      EXPECT_EQ(font.lfWeight >= FW_BOLD, want.font->bold);
+      EXPECT_EQ(-font.lfHeight, MulDiv(want.font->tenthsOfPoint, dpi, 720));
     }
     // The colours come from the control-colour message its page answers.
     HDC dc = GetDC(edit);
-    const UINT message = spec.readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
-    EXPECT_NE(SendMessageW(Pages()[spec.page], message, reinterpret_cast<WPARAM>(dc),
+    const UINT message = want.readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    EXPECT_NE(SendMessageW(Pages()[want.page], message, reinterpret_cast<WPARAM>(dc),
                            reinterpret_cast<LPARAM>(edit)),
               0);
     const COLORREF text = GetTextColor(dc), back = GetBkColor(dc);
     ReleaseDC(edit, dc);
-    if (spec.text) {
-      EXPECT_EQ(text, *spec.text);
+    if (want.text) {
+      EXPECT_EQ(text, *want.text);
     }
-    if (spec.back) {
-      EXPECT_EQ(back, *spec.back);
+    if (want.back) {
+      EXPECT_EQ(back, *want.back);
     }
   }
 }
 
 TEST_F(BgwinWindowTest, CheckBoxesAndOptionButtonsStandWhereTheDesignPutsThem) {
-  for (const ChoiceSpec& spec : kChoiceSpecs) {
-    SCOPED_TRACE(ToUtf8(Text(spec.caption, spec.caption + wcslen(spec.caption))));
-    HWND button = Control(spec.page, 1100 + static_cast<int>(spec.id));
+  for (const ChoiceDesign& want : kChoiceDesigns) {
+    SCOPED_TRACE(ToUtf8(Text(want.caption, want.caption + wcslen(want.caption))));
+    HWND button = Control(want.page, 1100 + static_cast<int>(want.id));
     ASSERT_NE(button, nullptr);
-    const RECT r = ChildRect(button), page = ChildRect(Pages()[spec.page]);
-    EXPECT_EQ(r.left - page.left, TwipsToPixels(spec.left, dpi));
-    EXPECT_EQ(r.top - page.top, TwipsToPixels(spec.top, dpi));
-    EXPECT_EQ(TextOf(button), spec.caption);
+    const RECT r = ChildRect(button), page = ChildRect(Pages()[want.page]);
+    EXPECT_EQ(r.left - page.left, TwipsToPixels(want.left, dpi));
+    EXPECT_EQ(r.top - page.top, TwipsToPixels(want.top, dpi));
+    EXPECT_EQ(TextOf(button), want.caption);
     const LONG_PTR kind = GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
-    EXPECT_EQ(kind, spec.option ? BS_RADIOBUTTON : BS_CHECKBOX);
+    EXPECT_EQ(kind, want.option ? BS_RADIOBUTTON : BS_CHECKBOX);
   }
 }
 
@@ -475,59 +498,59 @@ TEST_F(BgwinWindowTest, LabelsShowTheDesignsTextsInTheirPlacesFontsAndColours) {
   const int width = TwipsToPixels(kPageWidth, dpi), height = TwipsToPixels(kPageHeight, dpi);
   std::map<int, std::pair<std::vector<uint32_t>, std::vector<uint32_t>>> painted;
   std::map<std::pair<int, Text>, size_t> seen;
-  for (const LabelSpec& spec : LabelSpecs()) {
-    SCOPED_TRACE("page " + std::to_string(spec.page) + " " + ToUtf8(spec.text));
+  for (const LabelDesign& want : LabelDesigns()) {
+    SCOPED_TRACE("page " + std::to_string(want.page) + " " + ToUtf8(want.text));
     // The label the window paints with this text on this page (a text shown twice, as the
     // arrows of step 6: the one of the same rank, top to bottom).
     std::vector<const PageLabel*> found;
     for (const PageLabel& l : PageLabels())
-      if (l.page == spec.page && l.text == spec.text) found.push_back(&l);
-    const size_t rank = seen[{spec.page, spec.text}]++;
+      if (l.page == want.page && l.text == want.text) found.push_back(&l);
+    const size_t rank = seen[{want.page, want.text}]++;
     ASSERT_GT(found.size(), rank);
     const PageLabel& label = *found[rank];
-    EXPECT_EQ(label.rect.left, spec.left);
-    EXPECT_EQ(label.rect.top, spec.top);
-    if (spec.width) {
-      EXPECT_EQ(label.rect.width, spec.width);
+    EXPECT_EQ(label.rect.left, want.left);
+    EXPECT_EQ(label.rect.top, want.top);
+    if (want.width) {
+      EXPECT_EQ(label.rect.width, want.width);
     }
-    if (spec.align) {
-      EXPECT_EQ(label.align, *spec.align);
+    if (want.align) {
+      EXPECT_EQ(label.align, *want.align);
     }
-    if (spec.font) {
+    if (want.font) {
       EXPECT_EQ(label.font.face == FontFace::kHei ? L"黑体" : L"宋体",
-                std::wstring(spec.font->face));
-      if (spec.font->tenthsOfPoint) {
-        EXPECT_EQ(label.font.tenthsOfPoint, spec.font->tenthsOfPoint);
+                std::wstring(want.font->face));
+      if (want.font->tenthsOfPoint) {
+        EXPECT_EQ(label.font.tenthsOfPoint, want.font->tenthsOfPoint);
       }
-      EXPECT_EQ(label.font.bold, spec.font->bold);
+      EXPECT_EQ(label.font.bold, want.font->bold);
     }
-    if (!spec.colour) continue;
+    if (!want.colour) continue;
     EXPECT_EQ(RGB(label.colour >> 16, (label.colour >> 8) & 0xff, label.colour & 0xff),
-              *spec.colour);
+              *want.colour);
     // On the screen: text of the label's colour where the design puts its first line, which
     // the page's bare picture does not have there.
-    auto& [shown, bare] = painted[spec.page];
+    auto& [shown, bare] = painted[want.page];
     if (shown.empty()) {
-      model.ShowPage(spec.page);
-      ASSERT_TRUE(IsWindowVisible(Pages()[spec.page]));
-      shown = PaintedPage(Pages()[spec.page], width, height);
-      const bool shared = spec.page >= kWizardFirstPage && spec.page <= kWizardLastPage;
+      model.ShowPage(want.page);
+      ASSERT_TRUE(IsWindowVisible(Pages()[want.page]));
+      shown = PaintedPage(Pages()[want.page], width, height);
+      const bool shared = want.page >= kWizardFirstPage && want.page <= kWizardLastPage;
       const skin::Canvas picture =
-          skin::PaintPage(shared || spec.page == kPhrasePage ? kWizardFirstPage : spec.page, dpi);
+          skin::PaintPage(shared || want.page == kPhrasePage ? kWizardFirstPage : want.page, dpi);
       bare.resize(shown.size());
       for (int y = 0; y < height && y < picture.height(); ++y)
         for (int x = 0; x < width && x < picture.width(); ++x)
           bare[static_cast<size_t>(y) * width + x] = picture.At(x, y) & 0xffffff;
     }
-    const int right = !spec.align && spec.width == 0
-                          ? TwipsToPixels(spec.left + 600, dpi)
-                          : TwipsToPixels(spec.width ? spec.left + spec.width : kPageWidth, dpi);
+    const int right = !want.align && want.width == 0
+                          ? TwipsToPixels(want.left + 600, dpi)
+                          : TwipsToPixels(want.width ? want.left + want.width : kPageWidth, dpi);
     int inked = 0;
-    for (int y = std::max(0, TwipsToPixels(spec.top, dpi));
-         y < std::min(height, TwipsToPixels(spec.top + 420, dpi)); ++y)
-      for (int x = std::max(0, TwipsToPixels(spec.left, dpi)); x < std::min(width, right); ++x) {
+    for (int y = std::max(0, TwipsToPixels(want.top, dpi));
+         y < std::min(height, TwipsToPixels(want.top + 420, dpi)); ++y)
+      for (int x = std::max(0, TwipsToPixels(want.left, dpi)); x < std::min(width, right); ++x) {
         const size_t at = static_cast<size_t>(y) * width + x;
-        inked += Near(shown[at], *spec.colour) && !Near(bare[at], *spec.colour);
+        inked += Near(shown[at], *want.colour) && !Near(bare[at], *want.colour);
       }
     EXPECT_GE(inked, 4) << "no text of its colour where the label should stand";
   }
