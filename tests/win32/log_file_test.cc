@@ -18,6 +18,7 @@
 #include "base/queued_log.h"
 #include "base/text.h"
 #include "base/win32/scoped.h"
+#include "base/win32/wide_string.h"
 #include "settings/win32/win32_profile.h"
 #include "win32_test_support.h"
 
@@ -27,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using win32test::FixedClock;
 using win32test::TempPath;
-using win32test::Wide;
+
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -130,7 +131,7 @@ TEST_F(LogFolderTest, SettingsFaultsAreLoggedWithTheirCause) {
     std::wstring name;
     UniqueHandle taken{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     UniqueHandle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-  } holder{Wide(ProfileMutexName(iniPath))};
+  } holder{WideString(ProfileMutexName(iniPath))};
   UniqueHandle thread(CreateThread(
       nullptr, 0,
       [](void* p) -> DWORD {
