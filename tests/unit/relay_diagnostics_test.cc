@@ -39,7 +39,11 @@ TEST_P(RelayDiagnostics, WritesWhatThePassesFoundAndWhyAConversationWasNotServed
   const std::vector<std::string> expected = GetParam().arrange(*this);
   host.running = true;
   startsend(seams);
-  EXPECT_THAT(log.lines, ElementsAreArray(expected));
+  // Forwarding's start and stop have tests of their own: here, what the passes found.
+  std::vector<std::string> found;
+  for (const std::string& line : log.lines)
+    if (!line.starts_with("forwarding ")) found.push_back(line);
+  EXPECT_THAT(found, ElementsAreArray(expected));
   // Only lengths and numbers: no text of a buyer or of the phone, no buyer's name.
   for (const std::string& line : log.lines) {
     EXPECT_THAT(line, Not(HasSubstr("buyer_a"))) << line;

@@ -19,6 +19,13 @@ class RelayLogScenario : public RelayScenario {
            ", Fetion number not set, answer book set, phrase book not set";
   }
   RelayLogScenario() { editors().qalist = u"title\r\n包邮吗----亲，满99包邮\r\n"; }
+  // The lines about forwarding's start and stop (the passes' findings have tests of their own).
+  std::vector<std::string> ForwardingLines() {
+    std::vector<std::string> kept;
+    for (const std::string& line : log.lines())
+      if (line.starts_with("forwarding ")) kept.push_back(line);
+    return kept;
+  }
   RecordingLog log;
   InstalledLog installed{log};
 };
@@ -31,8 +38,9 @@ TEST_F(RelayLogScenario, StoppedByTheSellerAndNoTextOfABuyerThePhoneOrTheSetting
   On(12, 2, 0, [this] { world.PhoneAnswers(u"状态状态"); });
   ForwardUntil(12, 5, 0);
   ASSERT_EQ(world.SellerTexts(u"buyer_a").back(), u"在的");  // the story was told
-  EXPECT_THAT(log.lines(), ElementsAre(Started(true),
-                                       "forwarding stops after 5 minutes: stopped on the window"));
+  EXPECT_THAT(
+      ForwardingLines(),
+      ElementsAre(Started(true), "forwarding stops after 5 minutes: stopped on the window"));
   for (const std::string& line : log.lines())
     for (const char* text : {"在吗", "包邮", "在的", "状态", "12345", "shop"})
       EXPECT_EQ(line.find(text), std::string::npos) << line;
@@ -40,16 +48,17 @@ TEST_F(RelayLogScenario, StoppedByTheSellerAndNoTextOfABuyerThePhoneOrTheSetting
 
 TEST_F(RelayLogScenario, NoRelayConversationAfterTheFirstPass) {
   ForwardUntil(12, 5, 0);
-  EXPECT_THAT(log.lines(), ElementsAre(Started(true),
-                                       "forwarding stops after 0 minutes: no relay conversation "
-                                       "(接线专员) after the first pass"));
+  EXPECT_THAT(ForwardingLines(),
+              ElementsAre(Started(true),
+                          "forwarding stops after 0 minutes: no relay conversation "
+                          "(接线专员) after the first pass"));
 }
 
 TEST_F(RelayLogScenario, NeitherNumberSet) {
   world.OpenRelayConversation();
   editors().qq.clear();
   ForwardUntil(12, 5, 0);
-  EXPECT_THAT(log.lines(),
+  EXPECT_THAT(ForwardingLines(),
               ElementsAre(Started(false),
                           "forwarding stops after 0 minutes: neither a QQ nor a Fetion number"));
 }
