@@ -11,8 +11,8 @@ EXE=${2:-$WIN/package/随身掌柜/改价.exe}
 MARKETSIM=${SSZ_MARKETSIM:-$WIN/../native/tools/marketsim/marketsim}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 STOPPED_SECONDS=30
-[ -x /usr/bin/chromium ] && [ -x "$MARKETSIM" ] || { echo "skipped: needs Chromium and marketsim"; exit 0; }
-[ -f "$WIN/bench/form1_answer_bench.exe" ] || { echo "skipped: form1_answer_bench.exe not built"; exit 0; }
+[ -x /usr/bin/chromium ] && [ -x "$MARKETSIM" ] || { echo "SKIPPED: needs Chromium and marketsim"; exit 77; }
+[ -f "$WIN/bench/form1_answer_bench.exe" ] || { echo "SKIPPED: form1_answer_bench.exe not built"; exit 77; }
 export WINEPREFIX=$WIN/wineprefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
 WORK=$(mktemp -d)

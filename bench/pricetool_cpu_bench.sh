@@ -12,7 +12,7 @@ DPI=96
 TITLE='改价窗口－随身掌柜专用'
 MARKETSIM=${SSZ_MARKETSIM:-$WIN/../native/tools/marketsim/marketsim}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-[ -x /usr/bin/chromium ] && [ -x "$MARKETSIM" ] || { echo "skipped: needs Chromium and marketsim"; exit 0; }
+[ -x /usr/bin/chromium ] && [ -x "$MARKETSIM" ] || { echo "SKIPPED: needs Chromium and marketsim"; exit 77; }
 export WINEPREFIX=$WIN/wineprefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
 WORK=$(mktemp -d)
