@@ -3,6 +3,9 @@
 # poll for what can be observed. Source it after setting WIN (the Windows build folder) and
 # SHOTS (a folder for pictures, or empty). A script may define on_cleanup and on_failure
 # for steps of its own.
+# The build's Wine: its private prefix, code page 936, no Mono or Gecko.
+export WINEPREFIX=$WIN/wineprefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml="
 DPI=${SSZ_DPI:-96}  # the screen resolution of the prefix (Wine: 96, 15 twips per pixel)
 
 px() { echo $(( ($1 * DPI + 720) / 1440 )); }

@@ -7,8 +7,6 @@
 set -euo pipefail
 WIN=$(cd "$1" && pwd)
 SHOTS=
-export WINEPREFIX=$WIN/wineprefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-export WINEDLLOVERRIDES="mscoree,mshtml="
 # shellcheck source=relayhost_e2e_lib.sh
 source "$(dirname "$0")/relayhost_e2e_lib.sh"
 
