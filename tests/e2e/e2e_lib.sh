@@ -13,9 +13,18 @@ px() { echo $(( ($1 * DPI + 720) / 1440 )); }
 # A unique work folder, removed at the end with every process the script started.
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/ssz_e2e.XXXXXX")
 PIDS=()
+# Processes whose command line names the work folder: programs started through the shell
+# (open_hidden.exe) or by another program, which PIDS cannot hold, and the browser they start.
+work_processes() { pgrep -f -- "$(basename "$WORK")" || true; }
+no_work_processes() { [ -z "$(work_processes)" ]; }
 cleanup() {
   declare -F on_cleanup >/dev/null && on_cleanup
   for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  # Left running, they would hold the test's output open and show windows in later tests.
+  local p
+  for p in $(work_processes); do kill "$p" 2>/dev/null || true; done
+  wait_for 10 no_work_processes ||
+    for p in $(work_processes); do kill -KILL "$p" 2>/dev/null || true; done
   rm -rf "$WORK" || true
 }
 trap cleanup EXIT

@@ -46,6 +46,15 @@ phone_lines() { wc -l <"$WORK/phone.log"; }
 # The phone's lines after line $1 hold $2.
 phone_got_after() { tail -n +"$(($1 + 1))" "$WORK/phone.log" | grep -qF -- "$2"; }
 phone() { printf 'phone: %s\n' "$1" >>"$WORK/commands.txt"; }
+# After line $1 the phone holds relayhost's acknowledgement of 改价改价 and, after it, a
+# list of the orders (plain, or as 新订单: when it changed since it was last sent): the
+# answer to that request, never a list sent before it.
+list_answered_after() {
+  tail -n +"$(($1 + 1))" "$WORK/phone.log" |
+    awk 'index($0, "查询请求已接受") { asked = 1 }
+         asked && index($0, "订单号+总价【1001】") { found = 1 }
+         END { exit !found }'
+}
 ini_value() {  # a key of setup.ini's option section, in UTF-8
   iconv -f GBK -t UTF-8 "$WORK/app/setup.ini" | tr -d '\r' | sed -n "s/^$1=//p" | tail -1
 }
@@ -190,7 +199,7 @@ past_gateway() { (($(list_loads) >= BEFORE + 3)); }
 wait_for 150 past_gateway || fail "the list was not loaded again after the 502 answers"
 MARK=$(phone_lines)
 phone '改价改价'
-wait_for 120 phone_got_after "$MARK" "订单号+总价【1001】" || fail "the cycle did not recover from the 502 answers"
+wait_for 120 list_answered_after "$MARK" || fail "the cycle did not recover from the 502 answers"
 
 # The marketplace goes away (connections refused) and comes back on the same port, in the
 # middle of the cycle: the list is read again once it is back, and a price request made while
@@ -207,7 +216,9 @@ wait_for 60 phone_got_after "$MARK" '改价请求已接受，请稍后。。。'
 PIDS+=("$!")
 up() { curl -s "http://127.0.0.1:$PORT/control/orders" >/dev/null 2>&1; }
 wait_for 20 up || fail "the marketplace simulator did not come back"
-wait_for 180 phone_got_after "$MARK" '改价' || fail "the price request got no answer after the site came back"
+# Its answer: success or failure (the acknowledgement above came while the site was away).
+price_answered() { phone_got_after "$MARK" '改价成功' || phone_got_after "$MARK" '改价失败'; }
+wait_for 180 price_answered || fail "the price request got no answer after the site came back"
 submitted() { [ -n "$(curl -s "http://127.0.0.1:$PORT/control/submissions")" ]; }
 if phone_got_after "$MARK" '改价成功'; then
   [ "$(curl -s "http://127.0.0.1:$PORT/control/submissions" | grep -c .)" = 1 ] ||
@@ -218,7 +229,7 @@ else
 fi
 MARK=$(phone_lines)
 phone '改价改价'
-wait_for 120 phone_got_after "$MARK" "订单号+总价【1001】" || fail "the cycle did not recover after the site came back"
+wait_for 120 list_answered_after "$MARK" || fail "the cycle did not recover after the site came back"
 
 # "隐藏到托盘" hides the window behind a tray icon (the cycle goes on); a left click on that
 # icon, the tray's second (relayhost's came first; icons are as wide as the tray is high),
@@ -234,7 +245,7 @@ if [ -n "$TRAY" ]; then
   wait_for 20 hidden || fail "隐藏到托盘 did not hide the window"
   MARK=$(phone_lines)
   phone '改价改价'
-  wait_for 120 phone_got_after "$MARK" "	订单号+总价【1001】" || fail "the cycle stopped while hidden"
+  wait_for 120 list_answered_after "$MARK" || fail "the cycle stopped while hidden"
   eval "$(xdotool getwindowgeometry --shell "$TRAY" | sed 's/^/TRAY_/')"
   xdotool mousemove "$((TRAY_X + TRAY_HEIGHT * 3 / 2))" "$((TRAY_Y + TRAY_HEIGHT / 2))"
   sleep 0.2
