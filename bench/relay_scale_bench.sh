@@ -112,7 +112,7 @@ run() {
       -v median="$median" -v all="${latencies[*]}" 'BEGIN {
     split(c0, a, " "); split(c1, b, " ")
     passes = b[6] - a[6]; span = t1 - t0
-    c = (b[5] - a[5]) / passes  # conversations read per pass (at most 101 buyers have a number)
+    c = (b[5] - a[5]) / passes  # conversations read per pass
     period = 1000 * span / passes; pass = period - 3000; per = pass / c
     printf "%-7s N=%-3d L=%-3d pass %7.0f ms, %5.1f conversations read, %6.1f ms/conversation, bare read %6.1f ms (%.2f x) | per conversation and pass: %.2f documents, %.2f name lookups, %.2f property reads | quiet: relayhost %5.1f%%, simulator %5.1f%% (bare read every pass: %5.1f%%), wineserver %5.1f%% | test message after %5.1f s | new message median %5.2f s (%s)\n",
       l, n, lines, pass, c, per, bare, per / bare, (b[2] - a[2]) / (passes * c), (b[3] - a[3]) / (passes * c),

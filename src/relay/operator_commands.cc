@@ -31,7 +31,7 @@ void TypeReply(RelayContext& ctx, WindowHandle window, const Text& text) {
   if (AsShownInHistory(text).empty()) return;
   Text id;
   const WindowTable& table = ctx.state.table;
-  for (int row = 0; row < WindowTable::kRows; ++row)
+  for (int row = 0; row < table.Rows(); ++row)
     if (table.WindowOf(row) == window) id = WindowId(row, ctx.config().chineseIds);
   ctx.state.replies.Expect(window, std::move(id), text, sent, typedAt);
   ctx.state.status.Replied(window);

@@ -100,11 +100,11 @@ void RelayLoop::VisitCustomer(WindowHandle window, const FrameClass& frame) {
   const auto row = state_.table.Lookup(window, ctx_.Now(), [&](WindowHandle w) {
     return !chat.FrameTitle(w).empty() || state_.outbox.Names(w);
   });
-  // All 101 rows hold open conversations: this one waits, unread, for a free row rather
+  // Every number up to 9999 holds an open conversation: this one waits, unread, for a free row rather
   // than be forwarded under a number that names another buyer.
   if (!row) {
     Diagnostics().Failure("table:full", "buyer " + WindowName(window) +
-                                            " waits for a number: all 101 hold open conversations");
+                                            " waits for a number: every number holds an open conversation");
     return;
   }
   if (!known)

@@ -32,7 +32,8 @@ Text Duration(int64_t minutes) {
 
 void RunStatus::Forwarded(int row, WindowHandle window, TextView buyerName, const LocalTime& now) {
   ++forwarded_;
-  if (row < 0 || row >= WindowTable::kRows) return;
+  if (row < 0 || row >= WindowTable::kMostRows) return;
+  if (waiting_.size() <= static_cast<size_t>(row)) waiting_.resize(static_cast<size_t>(row) + 1);
   std::optional<Slot>& slot = waiting_[static_cast<size_t>(row)];
   // The row's earlier conversation is over: its number belongs to this one now.
   if (!slot || slot->window != window) slot = Slot{window, Text(buyerName), now};
@@ -46,7 +47,7 @@ void RunStatus::Replied(WindowHandle window) {
 std::vector<RunStatus::Waiting> RunStatus::WaitingBuyers(
     const WindowTable& table, const std::function<bool(WindowHandle)>& open) const {
   std::vector<Waiting> waiting;
-  for (int row = 0; row < WindowTable::kRows; ++row) {
+  for (int row = 0; row < static_cast<int>(waiting_.size()); ++row) {
     const std::optional<Slot>& slot = waiting_[static_cast<size_t>(row)];
     if (slot && table.WindowOf(row) == slot->window && open(slot->window))
       waiting.push_back({row, slot->buyerName, slot->since});

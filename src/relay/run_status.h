@@ -3,10 +3,10 @@
 // the buyers whose forwarded messages no reply from the phone has followed yet.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "base/clock.h"
 #include "base/text.h"
@@ -46,7 +46,7 @@ class RunStatus {
   };
   LocalTime started_;
   size_t forwarded_ = 0, answered_ = 0;
-  std::array<std::optional<Slot>, WindowTable::kRows> waiting_;  // by row
+  std::vector<std::optional<Slot>> waiting_;  // by row
 };
 
 // The answer to "状态状态" (the RouteTag follows it), e.g. "随身掌柜状态：转发已运行1小时5分钟；

@@ -14,16 +14,23 @@ Text WindowId(int row, bool chineseNumerals) {
 
 std::optional<int> WindowTable::Lookup(WindowHandle window, const LocalTime& now,
                                        const Exists& exists) {
-  for (int r = 0; r < kRows; ++r) {
+  for (int r = 0; r < Rows(); ++r) {
     if (rows_[r].window == 0) {
       Claim(r, window, now);
       return r;
     }
     if (rows_[r].window == window) return r;
   }
+  // Every row holds another conversation: a number never given in this run is safest, since
+  // no late answer from the phone can name it.
+  if (Rows() < kMostRows) {
+    rows_.emplace_back();
+    Claim(Rows() - 1, window, now);
+    return Rows() - 1;
+  }
   // Full: take over the row whose conversation is gone and was idle longest.
   std::optional<int> oldest;
-  for (int r = 0; r < kRows; ++r) {
+  for (int r = 0; r < Rows(); ++r) {
     if (exists(rows_[r].window)) continue;
     const auto& t = rows_[r].time;
     if (!oldest || !t ||
@@ -57,11 +64,11 @@ void WindowTable::Claim(int row, WindowHandle window, const LocalTime& now) {
 }
 
 WindowHandle WindowTable::WindowOf(int row) const {
-  return row >= 0 && row < kRows ? rows_[row].window : 0;
+  return row >= 0 && row < Rows() ? rows_[row].window : 0;
 }
 
 std::optional<int> WindowTable::RowOf(WindowHandle window) const {
-  for (int r = 0; r < kRows; ++r)
+  for (int r = 0; r < Rows(); ++r)
     if (window != 0 && rows_[r].window == window) return r;
   return std::nullopt;
 }

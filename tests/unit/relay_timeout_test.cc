@@ -107,7 +107,7 @@ TEST_F(TimeoutScenario, ConversationLeftUnreadForLongStartsAgainWithoutAReply) {
   EXPECT_THAT(world.SellerTexts(u"buyer_a"), ElementsAre(kAway));  // ten minutes after 12:47
 }
 
-TEST_F(RelayScenario, FullTableGivesANumberOnlyWhenARowIsReallyFree) {
+TEST_F(RelayScenario, TheHundredAndSecondConversationGetsANumberOfItsOwn) {
   world.OpenRelayConversation();
   std::vector<WindowHandle> open;
   for (int i = 0; i < 101; ++i) {
@@ -115,20 +115,24 @@ TEST_F(RelayScenario, FullTableGivesANumberOnlyWhenARowIsReallyFree) {
     open.push_back(world.OpenConversation(Text(name.begin(), name.end())));
   }
   On(12, 0, 10, [this] { world.BuyerWrites(u"buyer_x", u"any room?"); });
-  PhoneAnswersTo(u"[1006]buyer_x:", u"1006 yes");
+  PhoneAnswersTo(u"[1102]buyer_x:", u"1102 yes");
   On(12, 0, 30, [this, &open] { world.Close(open[5]); });  // the seller closes number 1006
-  On(12, 0, 40, [this] { world.PhoneAnswers(u"1102 nobody"); });
-  // The phone may still answer 1006 for buyer_5 for a while: the row is held, and buyer_x's
-  // message waits (a minute at most when no other row is free).
-  On(12, 0, 55, [this] { EXPECT_THAT(PhoneTextsAfterTest(), IsEmpty()); });
+  On(12, 0, 40, [this] { world.BuyerWrites(u"buyer_y", u"hello?"); });
+  // A late answer to the closed conversation's number, and one to a number not given yet.
+  On(12, 1, 30, [this] { world.PhoneAnswers(u"1006 late"); });
+  On(12, 1, 35, [this] { world.PhoneAnswers(u"1104 nobody"); });
   ForwardUntil(12, 2, 0);
 
-  // While all 101 were open, buyer_x was not forwarded under somebody else's number; then
-  // he took the row of the closed conversation, and the answer reached him alone.
-  EXPECT_THAT(PhoneTextsAfterTest(), ElementsAre(u"[1006]buyer_x:any room?" + Tag()));
+  // Neither newcomer was forwarded under a number that the phone may still answer for
+  // somebody else, and every answer reached its own buyer or nobody (the closed one's is
+  // reported back as not delivered).
+  EXPECT_THAT(PhoneTextsAfterTest(),
+              ElementsAre(u"[1102]buyer_x:any room?" + Tag(), u"[1103]buyer_y:hello?" + Tag(),
+                          u"回复未送达[1006]：late" + Tag()));
   EXPECT_THAT(world.SellerTexts(u"buyer_x"), ElementsAre(u"yes"));
-  EXPECT_THAT(world.SellerTexts(u"buyer_6"), IsEmpty());
-  EXPECT_THAT(world.SellerTexts(u"buyer_0"), IsEmpty());
+  EXPECT_THAT(world.SellerTexts(u"buyer_y"), IsEmpty());
+  for (const char16_t* other : {u"buyer_0", u"buyer_6", u"buyer_100"})
+    EXPECT_THAT(world.SellerTexts(other), IsEmpty()) << ToUtf8(other);
 }
 
 TEST_F(RelayScenario, AConversationClosedWhileTypedIntoDoesNotEndThePass) {

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ssz::Text command = ssz::MessageText(entry);
     const size_t blank = command.find(u' ');
     const auto row = ssz::RowOfNumberWord(command.substr(0, blank));
-    if (row && *row >= 0 && *row < ssz::WindowTable::kRows) (void)ssz::WindowId(*row, true);
+    if (row && *row >= 0 && *row < ssz::WindowTable::kMostRows) (void)ssz::WindowId(*row, true);
     (void)ssz::ChineseNumber(command);
     (void)ssz::DigitNumber(command);
   }

@@ -7,7 +7,7 @@
 // the end the counts are printed.
 //   relay_soak [--messages N] [--seed S] [--open C]   exit status 0 when every invariant held
 // C: the seller closes idle conversations when more than C are open (50 unless given; with
-// more than the window table's 101, newcomers wait for a number).
+// more than 101, the window table grows past 1101).
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
