@@ -100,11 +100,12 @@ void RelayLoop::VisitCustomer(WindowHandle window, const FrameClass& frame) {
   const auto row = state_.table.Lookup(window, ctx_.Now(), [&](WindowHandle w) {
     return !chat.FrameTitle(w).empty() || state_.outbox.Names(w);
   });
-  // Every number up to 9999 holds an open conversation: this one waits, unread, for a free row rather
-  // than be forwarded under a number that names another buyer.
+  // Every number up to 9999 holds an open conversation: this one waits, unread, for a free
+  // row rather than be forwarded under a number that names another buyer.
   if (!row) {
     Diagnostics().Failure("table:full", "buyer " + WindowName(window) +
-                                            " waits for a number: every number holds an open conversation");
+                                            " waits for a number: every one names an open"
+                                            " conversation");
     return;
   }
   if (!known)

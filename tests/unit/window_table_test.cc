@@ -13,9 +13,9 @@ TEST(WindowTable, WindowIdInBothFormats) {
     const char16_t* digits;
     const char16_t* chinese;
   } cases[] = {
-      {0, u"1001", u"一"},       {2, u"1003", u"三"},    {9, u"1010", u"一十"},
-      {10, u"1011", u"一一"},    {19, u"1020", u"二十"}, {99, u"1100", u"一十十"},
-      {100, u"1101", u"一十一"}, {101, u"1102", u"一十二"},  {8998, u"9999", u"八九九九"},
+      {0, u"1001", u"一"},       {2, u"1003", u"三"},       {9, u"1010", u"一十"},
+      {10, u"1011", u"一一"},    {19, u"1020", u"二十"},    {99, u"1100", u"一十十"},
+      {100, u"1101", u"一十一"}, {101, u"1102", u"一十二"}, {8998, u"9999", u"八九九九"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(WindowId(c.row, false), c.digits);
