@@ -30,14 +30,18 @@ void ForwardMailbox(RelayContext& ctx) {
   SettingsFile& settings = ctx.seams.settings;
   const Text order = settings.Read(kKeyOrder);
   const Text message = settings.Read(kKeyMessage);
-  const Text change = settings.Read(kKeyChange);
+  // Only the assistant's result is forwarded from tbchage: a PriceRequest there still waits
+  // for the assistant, which replaces it with its result.
+  Text change = settings.Read(kKeyChange);
+  if (Contains(change, kPriceChangeCommand)) change.clear();
   if (order == kOrderSend) {
     // "发送" with nothing beside it: the assistant writes its text just after the word, so
     // the word stays for the pass that finds the text.
     if (message.empty() && change.empty()) return;
     if (!message.empty() && !SendKey(ctx, kStatusOrdersSent, kKeyMessage, message)) return;
     if (!change.empty() && !SendKey(ctx, kStatusPriceResultSent, kKeyChange, change)) return;
-    // Left in place when a text arrived meanwhile, so that the next pass sends it.
+    // Left in place while a text waits: one that arrived meanwhile, or the request whose
+    // result the assistant writes after its "发送", so that the pass that finds it sends it.
     if (settings.Read(kKeyMessage).empty() && settings.Read(kKeyChange).empty())
       ClearIfUnchanged(settings, kKeyOrder, order);
   } else if (order.empty() && !message.empty()) {

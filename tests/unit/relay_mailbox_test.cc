@@ -93,6 +93,36 @@ TEST_F(MailboxScenario, TextWrittenJustAfterTheOrderWordIsNotLeftBehind) {
   EXPECT_THAT(KeyValues(), ElementsAre(u"", u"", u""));
 }
 
+// A request stays in tbchage until the assistant replaces it with its result: a list the
+// assistant announces meanwhile reaches the phone alone, and so does the "发送" of the result,
+// written a pass before the result itself.
+TEST_F(MailboxScenario, APriceRequestWaitsForTheAssistantWhileAListIsAnnounced) {
+  const Text result = u"改价成功，将重新发送改价后订单情况。请稍等。。。。";
+  std::vector<Text> waiting;  // tbchage, while the assistant has not yet answered
+  On(12, 0, 30, [this] { world.PhoneAnswers(u"改价 1001 -10"); });
+  On(12, 0, 40, [this] {
+    settings.Write(u"tborder", u"发送");
+    settings.Write(u"tbmsg", u"新订单:订单号+总价【1001】【20.00】客户:a 购买商品:b ");
+  });
+  On(12, 0, 55, [&] { waiting.push_back(settings.Read(u"tbchage")); });
+  On(12, 1, 0, [this] {
+    settings.Write(u"tborder", u"发送");
+    settings.Write(u"tbmsg", u"");
+  });
+  On(12, 1, 10, [&] {
+    waiting.push_back(settings.Read(u"tbchage"));
+    settings.Write(u"tbchage", result);
+  });
+  ForwardUntil(12, 1, 30);
+
+  EXPECT_THAT(PhoneTextsAfterTest(),
+              ElementsAre(u"改价请求已接受，请稍后。。。" + Tag(),
+                          u"新订单:订单号+总价【1001】【20.00】客户:a 购买商品:b " + Tag(),
+                          result + Tag()));
+  EXPECT_THAT(waiting, ElementsAre(u"改价 1001 -10", u"改价 1001 -10"));
+  EXPECT_THAT(KeyValues(), ElementsAre(u"", u"", u""));
+}
+
 TEST_F(MailboxScenario, ThePhoneSeesTheOrdersAndChangesAPrice) {
   // The assistant, looking at the keys every few seconds.
   Text request;
