@@ -12,6 +12,7 @@
 #include "pricetool/order_list.h"
 #include "pricetool/price_request.h"
 #include "pricetool/pricetool_texts.h"
+#include "pricetool/resubmit_guard.h"
 #include "settings/exchange_keys.h"
 #include "settings/settings_file.h"
 
@@ -62,7 +63,10 @@ bool IsOrderNumber(TextView number) {
 class OrderCycle::Impl {
  public:
   Impl(Browser& browser, SettingsFile& settings, CycleView& view, Text tradeSite)
-      : browser_(browser), settings_(settings), view_(view), tradeSite_(std::move(tradeSite)) {}
+      : browser_(browser, tradeSite + Text(kListPath)),
+        settings_(settings),
+        view_(view),
+        tradeSite_(std::move(tradeSite)) {}
 
   uint32_t Step();
   void Restart() {
@@ -109,7 +113,8 @@ class OrderCycle::Impl {
   Stage StartPriceChange(TextView request);
   Stage FillPriceField();
 
-  Browser& browser_;
+  // Wherever the pass refreshes, the answer to the price form is left for the list.
+  ResubmitGuard browser_;
   SettingsFile& settings_;
   CycleView& view_;
   const Text tradeSite_;

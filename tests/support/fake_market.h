@@ -1,6 +1,7 @@
 // A marketplace behind the Browser seam, for the order cycle's tests on virtual time: the
 // login page, the sold-items list, the price-change page and its confirmation, error pages.
-// Pages appear `loadMs` after a navigation; every operation is recorded.
+// Pages appear `loadMs` after a navigation; every operation is recorded. As in a real
+// browser, a refresh of the page that answered the price form sends the form again.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,7 @@ class FakeMarket : public Browser {
     kList,
     kPriceChange,
     kConfirmed,
+    kAnswered,  // the price form's answer without the confirmation
     kError,
     kCannotShow,  // the old control's page for a failed load ("无法显示")
     kLoadFailed,  // the engine's word for a failed load: no marker in the page
@@ -64,14 +66,14 @@ class FakeMarket : public Browser {
   int failNextLoads = 0;           // these loads show the browser's "无法显示" page
   bool down = false;               // the marketplace is unreachable: every load fails (LoadFailed)
   bool priceChangeErrors = false;  // the price-change page reports an error
-  bool confirmSubmits = true;      // a submit is confirmed with "价格修改成功"
+  bool confirmSubmits = true;      // a submit is answered with "价格修改成功"
   bool noPriceField = false;       // the price-change page lacks its adjust-amount field
   std::function<void()> onSubmit;  // runs at every submit, e.g. to change the list meanwhile
 
   // What the browser was asked to do.
   std::vector<Text> navigations;
   int refreshes = 0;
-  std::vector<std::pair<Text, Text>> submits;  // (order number, amount)
+  std::vector<std::pair<Text, Text>> submits;  // (order number, amount), resent ones too
   int htmlReads = 0;
   std::vector<uint32_t> navigationTicks, htmlReadTicks;  // when they happened
 
@@ -79,12 +81,18 @@ class FakeMarket : public Browser {
     navigations.emplace_back(url);
     navigationTicks.push_back(clock_.TickCount());
     url_ = Text(url);
+    posted_.reset();
     Load();
     return true;
   }
   bool Refresh() override {
     ++refreshes;
-    Load();
+    if (posted_) {
+      readyAt_ = clock_.TickCount() + loadMs;
+      Post();
+    } else {
+      Load();
+    }
     return true;
   }
   std::optional<Text> LocationUrl() override {
@@ -128,18 +136,9 @@ class FakeMarket : public Browser {
   }
   bool SubmitForm(TextView name) override {
     if (!Ready() || page_ != Page::kPriceChange || name != u"modifyPriceForm") return false;
-    if (down) {  // the form's request never reaches the marketplace
-      Show(Page::kLoadFailed);
-      return true;
-    }
-    const Text number = OrderInUrl();
-    Text amount;
-    if (const auto it = values_.find(FirstFieldIndex()); it != values_.end()) amount = it->second;
-    submits.emplace_back(number, amount);
-    for (MarketOrder& o : orders)
-      if (o.number == number && !amount.empty()) o.total = AddAmount(o.total, amount);
-    if (onSubmit) onSubmit();
-    if (confirmSubmits) Show(Page::kConfirmed);
+    const auto it = values_.find(FirstFieldIndex());
+    posted_ = it == values_.end() ? Text() : it->second;
+    Post();
     return true;
   }
 
@@ -169,6 +168,20 @@ class FakeMarket : public Browser {
       return Show(priceChangeErrors ? Page::kError : Page::kPriceChange);
     Show(Page::kError);
   }
+  // The price form's request with the amount posted, from a submit or a refresh of its answer.
+  void Post() {
+    if (down) {  // the form's request never reaches the marketplace
+      Show(Page::kLoadFailed);
+      return;
+    }
+    const Text number = OrderInUrl();
+    const Text& amount = *posted_;
+    submits.emplace_back(number, amount);
+    for (MarketOrder& o : orders)
+      if (o.number == number && !amount.empty()) o.total = AddAmount(o.total, amount);
+    if (onSubmit) onSubmit();
+    Show(confirmSubmits ? Page::kConfirmed : Page::kAnswered);
+  }
   void Show(Page page) { page_ = page; }
   bool Ready() const { return static_cast<int32_t>(clock_.TickCount() - readyAt_) >= 0; }
   Text OrderInUrl() const {
@@ -196,6 +209,8 @@ class FakeMarket : public Browser {
         return u"<p>货到付款服务费将由卖家承担</p><form name=modifyPriceForm>";
       case Page::kConfirmed:
         return u"<p>价格修改成功</p>";
+      case Page::kAnswered:
+        return u"<p>您的请求已提交</p>";
       case Page::kError:
         return u"<p>获取页面内容失败</p>";
       case Page::kCannotShow:
@@ -235,6 +250,7 @@ class FakeMarket : public Browser {
   Page page_ = Page::kBlank;
   uint32_t readyAt_ = 0;
   std::map<size_t, Text> values_;
+  std::optional<Text> posted_;  // the amount, while the page is the price form's answer
 };
 
 }  // namespace ssz::testing

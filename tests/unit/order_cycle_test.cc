@@ -331,6 +331,39 @@ TEST_F(OrderCycleTest, PriceResultsAreWrittenInOrderAndFollowedByTheirPass) {
   }
 }
 
+// The marketplace takes the change but its answer lacks the confirmation: the exception, and
+// the answer is never reloaded (that would post the form again): where the pass refreshes, the
+// list is loaded by its address. The order is changed once through a show-orders request and
+// two waiting phases.
+TEST_F(OrderCycleTest, AnUnconfirmedPriceChangeIsSubmittedOnce) {
+  const Text list = Text(kSite) + u"/trade/itemlist/list_sold_items.htm?tracelog=tmcbb";
+  market.confirmSubmits = false;
+  RunSeconds(20);
+  RelayTakesTheMailbox();
+  settings.values[u"tbchage"] = u"改价 1001 -10";
+  RunSeconds(60);  // the price page, the form, 3 s and 20 polls of 2 s
+  ASSERT_EQ(Writes("tbchage"), std::vector<Text>{kUnconfirmed});
+  ASSERT_EQ(market.page(), FakeMarket::Page::kAnswered);
+  RelayTakesTheMailbox();
+  RunSeconds(65);  // the waiting phase ends: the list is loaded again
+  EXPECT_EQ(market.submits.size(), 1u);
+  EXPECT_EQ(market.navigations.back(), list);
+  EXPECT_TRUE(Contains(settings.values[u"tbmsg"], u"新订单:订单号+总价【1001】【90.00】"));
+
+  RelayTakesTheMailbox();
+  settings.values[u"tborder"] = u"改价";
+  RunSeconds(10);
+  EXPECT_TRUE(Contains(settings.values[u"tbmsg"], u"订单号+总价【1001】【90.00】"));
+  RelayTakesTheMailbox();
+  const int refreshes = market.refreshes;
+  RunSeconds(2 * 70);  // two more waiting phases, each ending in a refresh of the list
+  EXPECT_GE(market.refreshes, refreshes + 2);
+  ASSERT_EQ(market.submits.size(), 1u);
+  EXPECT_EQ(market.submits[0], std::make_pair(Text(u"51001"), Text(u"-10")));
+  EXPECT_EQ(market.orders[0].total, u"90.00");
+  EXPECT_EQ(market.PriceChangeOrders(), std::vector<Text>{u"51001"});
+}
+
 TEST_F(OrderCycleTest, TheAmountGoesIntoTheFirstFieldOfATwoItemOrder) {
   market.orders[0].items = 2;
   RunSeconds(20);
