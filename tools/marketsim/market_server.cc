@@ -71,6 +71,7 @@ std::optional<FailureKind> FailureNamed(std::string_view name) {
   if (name == "busy") return FailureKind::kBusy;
   if (name == "cannot-display") return FailureKind::kCannotDisplay;
   if (name == "bad-gateway") return FailureKind::kBadGateway;
+  if (name == "unconfirmed") return FailureKind::kUnconfirmed;
   return std::nullopt;
 }
 
@@ -226,7 +227,8 @@ void MarketServer::AddMarketplaceRoutes() {
 
   s.Post(std::string(kPriceChangePath),
          [this](const httplib::Request& req, httplib::Response& res) {
-           if (auto failure = market_.TakeFailure(PageKind::kPriceSubmit)) {
+           const auto failure = market_.TakeFailure(PageKind::kPriceSubmit);
+           if (failure && *failure != FailureKind::kUnconfirmed) {
              return SendFailure(res, *failure);
            }
            if (!market_.SellerFor(SessionToken(req))) return SendLoginRedirect(req, res);
@@ -236,6 +238,8 @@ void MarketServer::AddMarketplaceRoutes() {
              if (StartsWith(name, "adjustFee_")) fields.emplace_back(name, value);
            }
            const PriceChangeOutcome outcome = market_.ChangePrice(number, fields);
+           // The change is made; the answer lacks its confirmation.
+           if (failure && outcome.accepted) return SendFailure(res, *failure);
            res.set_content(outcome.accepted ? PriceChangedPage(outcome.order)
                                             : PriceRejectedPage(number, outcome.reason),
                            kHtml);
@@ -286,8 +290,13 @@ void MarketServer::AddControlRoutes() {
     const std::optional<FailureKind> kind = FailureNamed(req.get_param_value("kind"));
     const std::optional<PageKind> page = PageNamed(req.get_param_value("page"));
     if (!count) return Refuse(res, "count must be a whole number from 1 to 1000");
-    if (!kind) return Refuse(res, "kind must be error, busy, cannot-display or bad-gateway");
+    if (!kind) {
+      return Refuse(res, "kind must be error, busy, cannot-display, bad-gateway or unconfirmed");
+    }
     if (!page) return Refuse(res, "page must be any, login, list, price or submit");
+    if (*kind == FailureKind::kUnconfirmed && *page != PageKind::kPriceSubmit) {
+      return Refuse(res, "unconfirmed answers a submitted price change: page must be submit");
+    }
     market_.PlanFailures(*count, *kind, *page);
     res.set_content("planned\n", kPlain);
   });

@@ -207,6 +207,9 @@ std::string FailurePage(FailureKind kind) {
                       "<h1>该页无法显示</h1>\n<p>可能是网络连接有问题，或者网站暂时不可用。</p>");
     case FailureKind::kBadGateway:
       return Document("502 Bad Gateway", "<h1>502 Bad Gateway</h1>");
+    case FailureKind::kUnconfirmed:
+      return Document("修改价格",
+                      "<h1>改价请求已提交</h1>\n<p>处理结果请稍后在订单详情中查看。</p>");
   }
   return "";
 }

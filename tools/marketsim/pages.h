@@ -38,9 +38,10 @@ std::string PriceChangePage(const SoldOrder& order);
 std::string PriceChangedPage(const SoldOrder& order);
 std::string PriceRejectedPage(std::string_view orderNumber, std::string_view reason);
 
-// The marketplace's own error pages, the browser's page for a load that failed, and a
-// gateway's answer 502 when the marketplace behind it is down.
-enum class FailureKind { kError, kBusy, kCannotDisplay, kBadGateway };
+// The marketplace's own error pages, the browser's page for a load that failed, a
+// gateway's answer 502 when the marketplace behind it is down, and (for a submitted price
+// change only) an answer that takes the change without saying "价格修改成功".
+enum class FailureKind { kError, kBusy, kCannotDisplay, kBadGateway, kUnconfirmed };
 std::string FailurePage(FailureKind kind);
 // The HTTP status of the failure's answer: 502 for the gateway, 200 for the pages.
 int FailureStatus(FailureKind kind);

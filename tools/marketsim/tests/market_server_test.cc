@@ -261,6 +261,20 @@ TEST(MarketServerTest, PlannedFailuresHitTheNextLoadsOfTheirPage) {
   EXPECT_NE(sim.Control("GET", "/control/orders").find("\t10.00\t"), std::string::npos);
   EXPECT_EQ(sim.Control("GET", "/control/submissions"), "");
 
+  // An unconfirmed answer: the change is made and recorded, the answer does not say so; the
+  // same form posted again (a reload of that answer) is a second change.
+  sim.Control("POST", "/control/fail?kind=unconfirmed&page=submit");
+  for (const char* answer : {"改价请求已提交", "价格修改成功"}) {
+    submit = PostForm(client, PriceChangeAddress("8101"),
+                      {{"bizOrderId", "8101"}, {"adjustFee_8101_1", "-1"}});
+    EXPECT_NE(submit->body.find(answer), std::string::npos) << answer;
+  }
+  EXPECT_EQ(submit->body.find("改价请求已提交"), std::string::npos);
+  EXPECT_NE(sim.Control("GET", "/control/orders").find("\t8.00\t"), std::string::npos);
+  EXPECT_EQ(sim.Control("GET", "/control/submissions"),
+            "8101\tadjustFee_8101_1=-1\taccepted\n8101\tadjustFee_8101_1=-1\taccepted\n");
+  sim.Control("POST", "/control/reset");
+
   // "any" hits whatever page comes next; a reset forgets what was planned.
   sim.Control("POST", "/control/fail?count=1&kind=error");
   EXPECT_NE(client.Get(kList)->body.find("获取页面内容失败"), std::string::npos);
@@ -311,6 +325,7 @@ TEST(MarketServerTest, TheControlInterfaceRefusesWhatItCannotDoAndRecordsThePage
       {"/control/fail?count=0&kind=error", ""},
       {"/control/fail?kind=crash", ""},
       {"/control/fail?kind=error&page=home", ""},
+      {"/control/fail?kind=unconfirmed&page=any", ""},
       {"/control/account?name=x", ""},
   };
   for (const auto& [target, body] : refused) {
