@@ -23,6 +23,9 @@ export WINEPREFIX=$WIN/wineprefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.U
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # shellcheck source=e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
+# shellcheck source=phone_log.sh
+source "$(dirname "$0")/phone_log.sh"
+PHONE_LOG=$WORK/phone.log PHONE_COMMANDS=$WORK/commands.txt
 on_cleanup() {
   [ -n "${PORT:-}" ] && curl -s -d '' "http://127.0.0.1:$PORT/control/quit" >/dev/null 2>&1
   # The assistant's browser, should the assistant have been ended before it could close it:
@@ -41,20 +44,6 @@ on_failure() {
 }
 visible() { xdotool search --onlyvisible --name "^$TITLE\$" >/dev/null 2>&1; }
 gone() { ! xdotool search --name "^$TITLE\$" >/dev/null 2>&1; }
-phone_got() { grep -qF -- "$1" "$WORK/phone.log" 2>/dev/null; }
-phone_lines() { wc -l <"$WORK/phone.log"; }
-# The phone's lines after line $1 hold $2.
-phone_got_after() { tail -n +"$(($1 + 1))" "$WORK/phone.log" | grep -qF -- "$2"; }
-phone() { printf 'phone: %s\n' "$1" >>"$WORK/commands.txt"; }
-# After line $1 the phone holds relayhost's acknowledgement of 改价改价 and, after it, a
-# list of the orders (plain, or as 新订单: when it changed since it was last sent): the
-# answer to that request, never a list sent before it.
-list_answered_after() {
-  tail -n +"$(($1 + 1))" "$WORK/phone.log" |
-    awk 'index($0, "查询请求已接受") { asked = 1 }
-         asked && index($0, "订单号+总价【1001】") { found = 1 }
-         END { exit !found }'
-}
 ini_value() {  # a key of setup.ini's option section, in UTF-8
   iconv -f GBK -t UTF-8 "$WORK/app/setup.ini" | tr -d '\r' | sed -n "s/^$1=//p" | tail -1
 }
