@@ -25,20 +25,10 @@ namespace ssz {
 namespace {
 
 using win32test::TempPath;
+using win32test::UnixPath;
 
 constexpr wchar_t kChromium[] = L"/usr/bin/chromium";
 constexpr int kViewWidth = 640, kViewHeight = 400;
-
-std::string UnixPath(const std::wstring& path) {
-  using ToUnix = char* (*)(const wchar_t*);
-  auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  if (!toUnix) return {};
-  char* unix = toUnix(path.c_str());
-  std::string result = unix ? unix : "";
-  HeapFree(GetProcessHeap(), 0, unix);
-  return result;
-}
 
 bool ChromiumInstalled() {
   return GetFileAttributesW(L"Z:\\usr\\bin\\chromium") != INVALID_FILE_ATTRIBUTES;

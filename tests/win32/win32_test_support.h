@@ -109,6 +109,18 @@ inline std::wstring TempPath(const std::wstring& name) {
   return folder + name + L"." + std::to_wstring(GetCurrentProcessId());
 }
 
+// The Unix path (UTF-8) of a Windows path under Wine, for a Linux program; empty elsewhere.
+inline std::string UnixPath(const std::wstring& path) {
+  using ToUnix = char* (*)(const wchar_t*);
+  auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (!toUnix) return {};
+  char* unix = toUnix(path.c_str());
+  std::string result = unix ? unix : "";
+  HeapFree(GetProcessHeap(), 0, unix);
+  return result;
+}
+
 // fake_chat_client.exe in a process of its own; ended (its window closed, else killed) at
 // the end of the test.
 class FakeChatProcess {
