@@ -16,13 +16,14 @@
 
 #include "../win32/win32_test_support.h"
 #include "base/win32/scoped.h"
+#include "base/win32/single_instance.h"
 #include "base/win32/win32_clock.h"
 #include "base/win32/win32_waiter.h"
 #include "chatclient/win32/win32_chat_client.h"
 #include "chatsim_process.h"
 #include "relay/relay_engine.h"
 #include "settings/setup_ini.h"
-#include "ui/win32/price_tool_window.h"
+#include "ui/win32/price_tool_copy.h"
 
 namespace ssz {
 namespace {
@@ -246,11 +247,10 @@ TEST_F(RelayEndToEnd, MailboxTextsOfThePriceToolAreForwardedAndThePhoneCanAskFor
 }
 
 TEST_F(RelayEndToEnd, TheStatusCommandIsAnsweredOnThePhoneAndNeverReachesABuyer) {
-  // 改价's window, hidden as relayhost starts it, stands in for the running program.
-  HWND priceTool = CreateWindowExW(0, L"STATIC", L"改价窗口－随身掌柜专用", WS_POPUP, 0, 0, 10, 10,
-                                   nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  ASSERT_NE(priceTool, nullptr);
-  PriceToolWindow probe;
+  // 改价's copy of this folder, by the mutex it holds, stands in for the running program.
+  std::optional<SingleInstance> priceTool(std::in_place, kPriceToolCopyName, folder_);
+  ASSERT_TRUE(priceTool->first());
+  PriceToolCopy probe(folder_);
   seams_.priceTool = &probe;
   const Text waiting = u"转发消息1条，自动答录0条；等待回复1位：[1001]buyer_a ";
   const auto report = [&]() -> std::optional<Text> {
@@ -266,7 +266,7 @@ TEST_F(RelayEndToEnd, TheStatusCommandIsAnsweredOnThePhoneAndNeverReachesABuyer)
        [this] { sim_->Command(u"phone: 状态状态"); }},
       {"the status report on the phone", [&] { return report().has_value(); }},
   });
-  DestroyWindow(priceTool);
+  priceTool.reset();
   ASSERT_TRUE(report());
   // (The minutes depend on the clock: the message may have waited into the next minute.)
   EXPECT_TRUE(Contains(*report(), waiting)) << ToUtf8(*report());

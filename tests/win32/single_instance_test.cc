@@ -10,6 +10,7 @@
 
 #include "base/text.h"
 #include "base/win32/win32_waiter.h"
+#include "ui/win32/price_tool_copy.h"
 #include "win32_test_support.h"
 
 namespace ssz {
@@ -94,6 +95,29 @@ TEST_F(SingleInstanceTest, OnlyTheFirstCopyOfAFolderRunsUntilItEnds) {
     EXPECT_TRUE(SingleInstance(L"pricetool", folder_).first());
   }
   EXPECT_TRUE(SingleInstance(L"relayhost", folder_).first()) << "the ended copy held on";
+}
+
+// relayhost's status answer asks whether 改价 runs from relayhost's folder: its copy's mutex
+// tells, not a window with its caption (a copy in another folder has one too).
+TEST_F(SingleInstanceTest, ThePriceToolRunsWhileItsCopyOfThisFolderHoldsItsMutex) {
+  const PriceToolCopy probe(folder_);
+  HWND caption = CreateWindowExW(0, L"STATIC", L"改价窗口－随身掌柜专用", WS_POPUP, 0, 0, 10, 10,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_FALSE(probe.Running()) << "a window with 改价's caption is no copy of this folder";
+  {
+    const SingleInstance elsewhere(kPriceToolCopyName, other_);
+    EXPECT_FALSE(probe.Running()) << "a copy in another folder";
+    const SingleInstance relay(L"relayhost", folder_);
+    EXPECT_FALSE(probe.Running()) << "relayhost's own copy";
+  }
+  DestroyWindow(caption);
+  {
+    const SingleInstance priceTool(kPriceToolCopyName, Lower(folder_) + L"\\");
+    EXPECT_TRUE(probe.Running());
+    EXPECT_TRUE(InstanceRunning(kPriceToolCopyName, folder_));
+  }
+  EXPECT_FALSE(probe.Running()) << "the ended copy";
 }
 
 TEST_F(SingleInstanceTest, ALaterCopyFindsTheFirstCopysMarkedWindowOnly) {

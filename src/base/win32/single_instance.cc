@@ -80,6 +80,13 @@ SingleInstance::SingleInstance(std::wstring_view program, std::wstring_view fold
   }
 }
 
+bool InstanceRunning(std::wstring_view program, std::wstring_view folder) {
+  const std::wstring name = L"Local\\" + InstanceName(program, folder);
+  const UniqueHandle mutex(OpenMutexW(SYNCHRONIZE, FALSE, name.c_str()));
+  // A mutex this user may not open is held by a running copy all the same.
+  return mutex || GetLastError() == ERROR_ACCESS_DENIED;
+}
+
 void SingleInstance::MarkWindow(HWND window) const {
   if (!SetPropW(window, name_.c_str(), reinterpret_cast<HANDLE>(1)))
     LogLastError("instance:mark", "SetPropW");

@@ -19,6 +19,10 @@ namespace ssz {
 // path is case-folded and hashed.
 std::wstring InstanceName(std::wstring_view program, std::wstring_view folder);
 
+// Whether a copy of `program` started from `folder` runs now: it holds the mutex of that
+// name. Asked by another program (relayhost about 改价); the asking holds nothing.
+bool InstanceRunning(std::wstring_view program, std::wstring_view folder);
+
 // What a later copy does with a running copy's window that is hidden: show it (relayhost's
 // window hidden to the tray) or leave it hidden (改价 started hidden by relayhost, or hidden
 // to its tray).
