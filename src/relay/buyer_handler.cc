@@ -5,6 +5,7 @@
 #include "relay/book_entries.h"
 #include "relay/forward_text.h"
 #include "relay/relay_texts.h"
+#include "relay/suggestion.h"
 #include "relay/text_match.h"
 #include "relay/transcript_entries.h"
 #include "settings/line_breaks.h"
@@ -29,14 +30,23 @@ std::optional<Text> BookAnswer(const RelayContext& ctx, TextView message) {
 // Forwards one new buyer entry to the phone (after the first pass).
 void Forward(RelayContext& ctx, WindowHandle window, TextView buyerName, int row, TextView entry) {
   LoopState& state = ctx.state;
-  const Text forward = ForwardText(WindowId(row, ctx.config().chineseIds), buyerName,
-                                   MessageText(entry), state.routeTag);
+  const RelayConfig& config = ctx.config();
+  const Text id = WindowId(row, config.chineseIds);
+  const Text message = MessageText(entry);
+  std::optional<Text> suggestion;
+  if (!state.firstPass && !config.qalist.empty())
+    suggestion = SuggestedAnswer(config.qalist, message, config.suggestBound, state.seenLines);
+  const Text forward = ForwardText(id, buyerName, message, state.routeTag,
+                                   suggestion ? SuggestionNote(id, *suggestion) : Text());
   if (!state.firstPass) {
     if (forward != state.lastForward) {
       ctx.QueueForPhone(forward, window);
       state.table.Stamp(row, ctx.Now());
-      state.status.Forwarded(row, window, buyerName, ctx.Now());
+      state.status.Forwarded(row, window, buyerName,
+                             message.empty() || message == u" " ? kPictureMessage : message,
+                             ctx.Now());
     }
+    if (suggestion) state.suggestions[window] = std::move(*suggestion);
     state.lastCustomer = window;
     ctx.AddStatus(kStatusForwarded);
     if (Contains(forward, u"改") && Contains(forward, u"价")) ctx.SendToPhone(kPriceHint);
@@ -90,6 +100,7 @@ void HandleBuyer(RelayContext& ctx, WindowHandle window, TextView buyerName, int
     if (!ctx.config().qalist.empty()) {
       if (const auto answer = BookAnswer(ctx, MessageText(entry))) {
         ctx.seams.chat.SendText(window, *answer);
+        ctx.ReplyReached(window);
         state.table.Stamp(row, ctx.Now());
         state.seenLines.Add(entry, ctx.Now());
         state.journal->Record(entry, ctx.Now());

@@ -5,7 +5,8 @@
 
 namespace ssz {
 
-Text ForwardText(TextView windowId, TextView buyerName, TextView message, TextView routeTag) {
+Text ForwardText(TextView windowId, TextView buyerName, TextView message, TextView routeTag,
+                 TextView note) {
   if (message.empty() || message == u" ") message = kPictureMessage;
   Text out = u"[";
   out += windowId;
@@ -13,6 +14,7 @@ Text ForwardText(TextView windowId, TextView buyerName, TextView message, TextVi
   out += WithoutRouteMarkers(buyerName);
   out += u":";
   out += WithoutRouteMarkers(message);
+  out += WithoutRouteMarkers(note);
   out += routeTag;
   return out;
 }

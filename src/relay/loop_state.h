@@ -1,6 +1,7 @@
 // The relay loop's state for one run: made when forwarding starts, dropped when it ends.
 #pragma once
 
+#include <map>
 #include <optional>
 
 #include "base/text.h"
@@ -32,6 +33,9 @@ struct LoopState {
   ReplyChecks replies;                    // replies typed, not yet seen in their history
   std::optional<CommandJournal> journal;  // made at the start, from its file
   RunStatus status;                       // for the phone's status command
+  // The latest suggested answer shown to the phone for a conversation, until a reply reaches
+  // it (the phone's "1001#" types it).
+  std::map<WindowHandle, Text> suggestions;
 };
 
 // What every handler of a pass works with: the seams and the run's state.
@@ -52,6 +56,12 @@ struct RelayContext {
   bool FlushPhoneTexts();
   // Whether the relay conversation as last met is still open.
   bool RelayOpen() const;
+  // A reply reached `window` (from the phone, the answer book or the seller at the PC): its
+  // buyer waits no longer and its suggestion is dropped.
+  void ReplyReached(WindowHandle window) {
+    state.status.Replied(window);
+    state.suggestions.erase(window);
+  }
 };
 
 }  // namespace ssz

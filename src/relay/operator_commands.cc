@@ -5,6 +5,8 @@
 #include "relay/book_entries.h"
 #include "relay/relay_texts.h"
 #include "relay/remote_shutdown.h"
+#include "relay/reply_report.h"
+#include "relay/suggestion.h"
 #include "relay/text_match.h"
 #include "relay/transcript_entries.h"
 #include "settings/line_breaks.h"
@@ -34,7 +36,23 @@ void TypeReply(RelayContext& ctx, WindowHandle window, const Text& text) {
   for (int row = 0; row < table.Rows(); ++row)
     if (table.WindowOf(row) == window) id = WindowId(row, ctx.config().chineseIds);
   ctx.state.replies.Expect(window, std::move(id), text, sent, typedAt);
-  ctx.state.status.Replied(window);
+  ctx.ReplyReached(window);
+}
+
+// The phone's "1001#": the conversation's latest suggested answer, typed as a reply; the phone
+// hears why when there is none to type.
+void SendSuggestion(RelayContext& ctx, TextView numberWord) {
+  const WindowHandle window = ctx.state.table.WindowOf(*RowOfNumberWord(numberWord));
+  const auto suggestion = ctx.state.suggestions.find(window);
+  if (window == 0 || ctx.seams.chat.FrameTitle(window).empty()) {
+    ctx.SendToPhone(UndeliveredReplyText(numberWord, kSuggestionNoConversation));
+  } else if (suggestion == ctx.state.suggestions.end()) {
+    ctx.SendToPhone(UndeliveredReplyText(numberWord, kSuggestionNone));
+  } else {
+    const Text answer = suggestion->second;  // the reply drops it
+    TypeReply(ctx, window, answer);
+    ctx.AddStatus(kStatusSuggestionSent);
+  }
 }
 
 void SendToLastCustomer(RelayContext& ctx, const Text& text) {
@@ -66,8 +84,8 @@ void SendStatusReport(RelayContext& ctx) {
   std::optional<bool> priceTool;
   if (ctx.seams.priceTool) priceTool = ctx.seams.priceTool->Running();
   ctx.AddStatus(kStatusReportSent);
-  ctx.SendToPhone(
-      StatusReport(ctx.state.status, waiting, ctx.Now(), ctx.config().chineseIds, priceTool));
+  ctx.SendToPhone(StatusReport(ctx.state.status, waiting, ctx.Now(), ctx.config().chineseIds,
+                               priceTool, ctx.config().remindMinutes));
 }
 
 void CarryOut(RelayContext& ctx, TextView command) {
@@ -80,6 +98,10 @@ void CarryOut(RelayContext& ctx, TextView command) {
     ctx.AddStatus(kStatusPriceChange);
     ctx.SendToPhone(kPriceChangeAccepted);
     ctx.seams.settings.Write(kKeyChange, ReplaceAll(command, u"－", u"-"));
+    return;
+  }
+  if (const auto numberWord = OneKeyNumberWord(command)) {
+    SendSuggestion(ctx, *numberWord);
     return;
   }
   const size_t blank = command.find(u' ');

@@ -16,6 +16,9 @@ struct RelayConfig {
   bool chineseIds = false;      // Option2 item 1 ("中文") selected (key Language)
   Text qalist;                  // answer book text ("旺旺客服机器人.txt")
   Text s2long;                  // phrase book text ("自设短语.txt")
+  // setup.ini keys without an editor, read at start-up:
+  double suggestBound = 0.5;  // suggest: the least score of a suggested answer; 0: none
+  int remindMinutes = 0;      // remind: minutes a buyer waits before the phone is reminded; 0: off
 };
 
 // Where the loop reads the settings at the moment it uses them (the window's editors).

@@ -116,6 +116,10 @@ void RelayLoop::VisitCustomer(WindowHandle window, const FrameClass& frame) {
 
 void RelayLoop::EndPass() {
   ReportUndeliveredReplies();
+  RemindOfWaitingBuyers();
+  // A suggestion lives as long as its conversation keeps its number.
+  std::erase_if(state_.suggestions,
+                [&](const auto& kept) { return !state_.table.RowOf(kept.first).has_value(); });
   if (state_.firstPass)
     state_.firstPass = false;  // the second pass follows at once
   else
@@ -136,11 +140,31 @@ void RelayLoop::ReportUndeliveredReplies() {
   }
 }
 
+// One text a pass names the buyers whose forwarded messages have waited the reminder's
+// minutes for a reply, once per waiting.
+void RelayLoop::RemindOfWaitingBuyers() {
+  const RelayConfig& config = seams_.config.Current();
+  if (state_.firstPass || config.remindMinutes <= 0) return;
+  ChatClient& chat = seams_.chat;
+  const auto due = state_.status.TakeDueReminders(
+      state_.table, [&](WindowHandle w) { return !chat.FrameTitle(w).empty(); }, ctx_.Now(),
+      config.remindMinutes);
+  if (due.empty()) return;
+  ctx_.AddStatus(kStatusReminderSent);
+  ctx_.SendToPhone(ReminderText(due, ctx_.Now(), config.chineseIds));
+}
+
+size_t RelayLoop::SuggestionCharacters() const {
+  size_t characters = 0;
+  for (const auto& [window, answer] : state_.suggestions) characters += answer.size();
+  return characters;
+}
+
 RelayLoop::Footprint RelayLoop::footprint() const {
   return {state_.seenLines.size(), state_.seenLines.characters(), state_.knownVisitors.size(),
           state_.knownVisitors.characters(),
           state_.lastForward.size() + state_.sellerAccount.size() + state_.routeTag.size() +
-              state_.outbox.characters() + state_.replies.characters() +
+              state_.outbox.characters() + state_.replies.characters() + SuggestionCharacters() +
               state_.journal->size() * 16};
 }
 

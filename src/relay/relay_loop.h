@@ -37,6 +37,8 @@ class RelayLoop {
   void VisitCustomer(WindowHandle window, const FrameClass& frame);
   void EndPass();
   void ReportUndeliveredReplies();
+  void RemindOfWaitingBuyers();
+  size_t SuggestionCharacters() const;
 
   RelaySeams& seams_;
   LoopState state_;

@@ -21,6 +21,8 @@ inline constexpr TextView kStatusPriceChange = u" 收到改价信息";
 inline constexpr TextView kStatusPhraseSent = u" 转发自设短语给旺旺";
 inline constexpr TextView kStatusReplySent = u" 转发信息给旺旺";
 inline constexpr TextView kStatusReportSent = u" 发送状态信息";
+inline constexpr TextView kStatusSuggestionSent = u" 转发建议回复给旺旺";
+inline constexpr TextView kStatusReminderSent = u" 发送等待提醒";
 
 // The test message of the first pass (the RouteTag follows it directly).
 // The relay conversation is read back to this run's test message, not to the seller's newest
@@ -41,6 +43,9 @@ inline constexpr TextView kReadWholeTail = u"\uFFFF";
 inline constexpr TextView kPriceHint = u"如需改价，请回复【改价改价】即可查看订单。";
 inline constexpr TextView kPriceChangeAccepted = u"改价请求已接受，请稍后。。。";
 inline constexpr TextView kOrdersAccepted = u"查询请求已接受，请稍后。。。";
+// What follows "回复未送达[1001]：" when the phone's "1001#" had nothing to type.
+inline constexpr TextView kSuggestionNone = u"#（这位买家没有建议回复）";
+inline constexpr TextView kSuggestionNoConversation = u"#（这个号码没有打开的对话）";
 
 // Message boxes.
 inline constexpr TextView kMissingRelayBox =

@@ -1,5 +1,9 @@
 #include "ui/startup_settings.h"
 
+#include <charconv>
+#include <optional>
+#include <string>
+
 #include "settings/books.h"
 #include "settings/line_breaks.h"
 
@@ -28,6 +32,39 @@ void LoadCheck(SettingsFile& ini, const char16_t* key, bool& box) {
   ini.Write(key, u"1");
 }
 
+// An ASCII number of the whole text ("0.6", "10"); nothing for anything else.
+template <typename Number>
+std::optional<Number> NumberOf(const Text& value) {
+  std::string ascii;
+  for (const char16_t c : value) {
+    if (c > 0x7f) return std::nullopt;
+    ascii += static_cast<char>(c);
+  }
+  Number number{};
+  const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), number);
+  if (ascii.empty() || error != std::errc() || end != ascii.data() + ascii.size())
+    return std::nullopt;
+  return number;
+}
+
+// suggest: a score from 0 to 1 ("off" and 0 turn suggestions off); anything else keeps the
+// default.
+void LoadSuggestBound(SettingsFile& ini, double& bound) {
+  const Text value = ini.Read(u"suggest");
+  if (value == u"off") {
+    bound = 0;
+  } else if (const auto number = NumberOf<double>(value); number && *number >= 0 && *number <= 1) {
+    bound = *number;
+  }
+}
+
+// remind: whole minutes, at most a day; anything else keeps reminders off.
+void LoadRemindMinutes(SettingsFile& ini, int& minutes) {
+  if (const auto number = NumberOf<int>(ini.Read(u"remind"));
+      number && *number >= 0 && *number <= 1440)
+    minutes = *number;
+}
+
 }  // namespace
 
 void ClearExchangeKeys(SettingsFile& ini) {
@@ -49,6 +86,8 @@ void LoadStartupSettings(SettingsFile& ini, TextFiles& files, LiveSettings& live
   LoadCheck(ini, u"Check_closew", c.closeOnTimeout);
   LoadText(ini, u"outtime", c.outtime, true);
   LoadCheck(ini, u"guestlist", c.guestlist);
+  LoadSuggestBound(ini, c.suggestBound);
+  LoadRemindMinutes(ini, c.remindMinutes);
 
   c.qalist = LoadBook(files, kAnswerBook);
   c.s2long = LoadBook(files, kPhraseBook);

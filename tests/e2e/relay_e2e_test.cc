@@ -199,6 +199,24 @@ TEST_F(RelayEndToEnd, AnswerBookQuestionIsAnsweredInTheConversationAndNotForward
   }
 }
 
+TEST_F(RelayEndToEnd, ANearQuestionCarriesASuggestionThatThePhoneSendsWithOneKey) {
+  Tell({
+      TestMessageArrives(),
+      FirstPassDone([this] { sim_->Command(u"buyer_b: 请问包邮吗"); }),
+      {"the question on the phone with the book's answer suggested",
+       [this] {
+         return PhoneGot(u"QQ 12345", u"[1001]buyer_b:请问包邮吗 【建议回复1001#】亲，满99包邮哦");
+       },
+       [this] { sim_->Command(u"phone: 1001#"); }},
+      {"the suggested answer in buyer_b's conversation",
+       [this] { return sim_->HasChat(u"buyer_b", kSeller, u"亲，满99包邮哦"); }},
+  });
+  EXPECT_TRUE(StatusHas(u" 转发建议回复给旺旺\r\n"));
+  for (const Text& line : sim_->ChatLines())
+    EXPECT_FALSE(Contains(line, u"1001#") && line.starts_with(u"buyer_b\t" + Text(kSeller)))
+        << ToUtf8(line);
+}
+
 TEST_F(RelayEndToEnd, MailboxTextsOfThePriceToolAreForwardedAndThePhoneCanAskForOrders) {
   editors_.config.fx = u"20001";
   editors_.config.fxNick = u"me";

@@ -75,7 +75,9 @@ TEST_F(BuyerScenario, AnswerBookAnswersTheBuyerAndTellsThePhoneNothing) {
 
   EXPECT_THAT(world.SellerTexts(u"buyer_a"), ElementsAre(u"亲，满99包邮"));
   EXPECT_THAT(world.SellerTexts(u"buyer_c"), ElementsAre(u"默认圆通\r\n可指定顺丰"));
-  EXPECT_THAT(PhoneTextsAfterTest(), ElementsAre(u"[1002]buyer_b:请问包邮吗?" + Tag()));
+  // Not answered, but close enough (0.5) to suggest the answer to the phone.
+  EXPECT_THAT(PhoneTextsAfterTest(),
+              ElementsAre(u"[1002]buyer_b:请问包邮吗? 【建议回复1002#】亲，满99包邮" + Tag()));
   // An answer ends the conversation's turn: its visitor is seen in the next pass.
   EXPECT_THAT(StatusTexts(), ElementsAre(u" 程序开始运行", u" 发送测试信息", u" 完成自动答录",
                                          u" buyer_a 来访", u" 转发消息给手机", u" buyer_b 来访",

@@ -78,7 +78,7 @@ TEST(StatusReport, NamesTheTenLongestWaitingBuyersOnlyAndKeepsTheirNamesHarmless
   std::vector<RunStatus::Waiting> waiting;
   for (int row = 0; row < 12; ++row)
     waiting.push_back({row, row == 0 ? u"a->A1+x\r\nb" : u"b" + Text(1, u'a' + row),
-                       LocalTime{2024, 5, 20, 12, row, 0}});
+                       LocalTime{2024, 5, 20, 12, row, 0}, u"hi"});
   const Text report = StatusReport(status, waiting, LocalTime{2024, 5, 20, 12, 30, 0}, false, {});
   EXPECT_NE(report.find(u"；等待回复12位：[1001]a→A1+x??b 30分钟，[1002]bb 29分钟，"), Text::npos)
       << ToUtf8(report);

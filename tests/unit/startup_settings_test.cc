@@ -41,8 +41,9 @@ TEST(StartupSettings, FillsEveryControlInOrderAndClearsTheMailbox) {
   LiveSettings live;
   LoadStartupSettings(ini, files, live);
 
-  EXPECT_EQ(Reads(ini), (Strings{"QQ", "QQnick", "FX", "FXnick", "hello_1", "hello_2", "feixin",
-                                 "Check_closew", "outtime", "guestlist", "Language"}));
+  EXPECT_EQ(Reads(ini),
+            (Strings{"QQ", "QQnick", "FX", "FXnick", "hello_1", "hello_2", "feixin", "Check_closew",
+                     "outtime", "guestlist", "suggest", "remind", "Language"}));
   // The mailbox is written empty after the books and before Language is read.
   const auto at = [&](const std::string& line) {
     return std::find(ini.log.begin(), ini.log.end(), line) - ini.log.begin();
@@ -115,6 +116,34 @@ TEST(StartupSettings, MissingOrUnusableValuesKeepTheDesignState) {
     EXPECT_EQ(ini.values.size(), present + 3);
     const char16_t* language = k.languageWritten ? k.languageWritten : k.language;
     EXPECT_EQ(ini.values[u"Language"], language ? Text(language) : Text());
+  }
+}
+
+// The answer book's suggestions and the reminder of a waiting buyer: keys without an editor,
+// read as they stand and never written.
+TEST(StartupSettings, SuggestionBoundAndReminderMinutesTakeUsableValuesOnly) {
+  struct Case {
+    const char16_t* suggest;  // nullptr: missing
+    double bound;
+    const char16_t* remind;
+    int minutes;
+  };
+  const Case cases[] = {
+      {nullptr, 0.5, nullptr, 0}, {u"0.6", 0.6, u"10", 10},  {u"off", 0, u"0", 0},
+      {u"0", 0, u"1440", 1440},   {u"1.5", 0.5, u"1441", 0}, {u"-0.1", 0.5, u"-5", 0},
+      {u"０.6", 0.5, u"１0", 0},  {u" 0.6", 0.5, u"10 ", 0}, {u"OFF", 0.5, u"ten", 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.suggest ? ToUtf8(k.suggest) : "missing");
+    FakeSettings ini;
+    if (k.suggest) ini.values[u"suggest"] = k.suggest;
+    if (k.remind) ini.values[u"remind"] = k.remind;
+    FakeTextFiles files;
+    LiveSettings live;
+    LoadStartupSettings(ini, files, live);
+    EXPECT_DOUBLE_EQ(live.config.suggestBound, k.bound);
+    EXPECT_EQ(live.config.remindMinutes, k.minutes);
+    EXPECT_EQ(ini.values.count(u"suggest"), k.suggest ? 1u : 0u);
   }
 }
 

@@ -48,6 +48,9 @@ size_t Occurrences(TextView text, TextView part) {
   return n;
 }
 
+// The answer book's answer that the soak's forwards suggest.
+constexpr TextView kSuggested = u"有货的亲";
+
 class Host : public RelayHost {
  public:
   bool Running() const override { return running; }
@@ -93,7 +96,11 @@ class Soak {
     editors_.config.hello1 = u"欢迎光临";
     editors_.config.outtime = u"稍等";
     editors_.config.timeoutOption = 0;
-    editors_.config.qalist = u"问题----答案\r\n包邮吗----亲，满99包邮";
+    // "有货吗？" scores between the suggestion's bound and the answer's against a buyer's
+    // "#<serial># 有货吗？" (short serials only): the forward carries a suggestion.
+    editors_.config.qalist =
+        u"问题----答案\r\n包邮吗----亲，满99包邮\r\n有货吗？----" + Text(kSuggested);
+    editors_.config.remindMinutes = 5;
     tag_ = RouteTag(editors_.config);
     world_.SetHistoryLimit(40);
     world_.OpenMainWindow();
@@ -257,6 +264,10 @@ class Soak {
       ++ledger_.counts.badRoute;
     const TextView body =
         TextView(text).substr(0, text.size() - std::min(text.size(), tag_.size()));
+    if (body.rfind(u"提醒：", 0) == 0) {
+      ++ledger_.counts.reminders;
+      return;
+    }
     if (body.rfind(u"订单M", 0) == 0) {
       ++ledger_.counts.mailboxDelivered;
       if (!mailboxSent_.erase(Text(body))) ++ledger_.counts.mailboxDuplicated;
@@ -273,7 +284,15 @@ class Soak {
     const auto partner = world_.PartnerOf(window);
     // A number whose conversation has closed since still names it (no other one): fine.
     ledger_.Forwarded(*serial, partner ? *partner : window ? std::optional<Text>() : Text());
-    if (!partner || !Chance(0.3)) return;
+    if (!partner) return;
+    // The forward suggests an answer: the seller sends it with one key, sometimes.
+    if (body.find(u"【建议回复" + id + u"#】") != TextView::npos && Chance(0.5)) {
+      oneKeyIntended_.insert(*partner);
+      time_.After(static_cast<uint64_t>(Random(3, 60)) * 1000,
+                  [this, id] { world_.PhoneAnswers(id + u"#"); });
+      return;
+    }
+    if (!Chance(0.3)) return;
     // The seller answers some seconds later: mostly by number, sometimes by a wrong or no
     // number (to the buyer served last).
     const uint64_t k = nextReply_++;
@@ -297,6 +316,16 @@ class Soak {
   }
 
   void Typed(WindowHandle window, const Text& text) {
+    if (text == kSuggested) {  // a one-key send: only into a conversation the phone named
+      ++ledger_.counts.suggestionsTyped;
+      const auto partner = world_.PartnerOf(window);
+      const auto it = partner ? oneKeyIntended_.find(*partner) : oneKeyIntended_.end();
+      if (it == oneKeyIntended_.end())
+        ++ledger_.counts.repliesMisrouted;
+      else
+        oneKeyIntended_.erase(it);
+      return;
+    }
     if (text.size() < 3 || text[0] != u'r' || text.back() != u'r') return;
     ++ledger_.counts.repliesTyped;
     const auto it = intended_.find(text);
@@ -432,17 +461,19 @@ class Soak {
 
   void Report(bool final) {
     const Counts& c = ledger_.counts;
-    std::printf(
-        "%s buyer messages %" PRIu64 " (to forward %" PRIu64 ", not running %" PRIu64
-        ", book questions %" PRIu64 "), forwarded %" PRIu64 ", lost %" PRIu64
-        ", duplicated %" PRIu64 ", misrouted %" PRIu64 ", bad routes %" PRIu64
-        "; replies typed %" PRIu64 " (misrouted %" PRIu64
-        "), reported undelivered %zu;"
-        " mailbox %" PRIu64 "/%" PRIu64 " (duplicated %" PRIu64 "); virtual %.1f days\n",
-        final ? "==" : "..", c.written, c.expected, c.notRunning, c.bookAnswered, c.forwarded,
-        c.lost, c.duplicated, c.misrouted, c.badRoute, c.repliesTyped, c.repliesMisrouted,
-        undeliveredReported_ + (loop_ ? loop_->undeliveredReported() : 0), c.mailboxDelivered,
-        c.mailboxTexts, c.mailboxDuplicated, time_.ElapsedMs() / 86400000.0);
+    std::printf("%s buyer messages %" PRIu64 " (to forward %" PRIu64 ", not running %" PRIu64
+                ", book questions %" PRIu64 "), forwarded %" PRIu64 ", lost %" PRIu64
+                ", duplicated %" PRIu64 ", misrouted %" PRIu64 ", bad routes %" PRIu64
+                "; replies typed %" PRIu64 " (misrouted %" PRIu64
+                "), reported undelivered %zu;"
+                " mailbox %" PRIu64 "/%" PRIu64 " (duplicated %" PRIu64
+                "); suggestions sent %" PRIu64 ", reminders %" PRIu64 "; virtual %.1f days\n",
+                final ? "==" : "..", c.written, c.expected, c.notRunning, c.bookAnswered,
+                c.forwarded, c.lost, c.duplicated, c.misrouted, c.badRoute, c.repliesTyped,
+                c.repliesMisrouted,
+                undeliveredReported_ + (loop_ ? loop_->undeliveredReported() : 0),
+                c.mailboxDelivered, c.mailboxTexts, c.mailboxDuplicated, c.suggestionsTyped,
+                c.reminders, time_.ElapsedMs() / 86400000.0);
     if (final)
       std::printf(
           "longest single wait %u ms, longest pass %.1f s, boxes shown %d (%d for a relay "
@@ -475,7 +506,8 @@ class Soak {
   int seenBoxes_ = 0, expectedBoxes_ = 0;
   std::vector<Text> buyers_;
   SoakLedger ledger_;
-  std::map<Text, Text> intended_;  // reply -> the conversation its number named
+  std::map<Text, Text> intended_;       // reply -> the conversation its number named
+  std::multiset<Text> oneKeyIntended_;  // conversations the phone sent a one-key send for
   std::set<Text> mailboxSent_;
   uint64_t nextReply_ = 1, nextMailbox_ = 1;
   size_t undeliveredReported_ = 0;

@@ -21,6 +21,7 @@ struct Counts {
   uint64_t lost = 0, duplicated = 0, misrouted = 0, badRoute = 0;
   uint64_t repliesTyped = 0, repliesMisrouted = 0, repliesDropped = 0, undeliveredReported = 0;
   uint64_t mailboxTexts = 0, mailboxDelivered = 0, mailboxDuplicated = 0;
+  uint64_t suggestionsTyped = 0, reminders = 0;  // one-key sends typed, reminders received
 };
 
 class SoakLedger {
