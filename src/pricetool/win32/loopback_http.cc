@@ -5,19 +5,20 @@
 namespace ssz {
 namespace {
 
-// WinHTTP's time-outs: resolve, connect, send, receive; the answer read in pieces.
-constexpr int kResolveMs = 3000, kConnectMs = 3000, kSendMs = 5000, kReceiveMs = 5000;
+// WinHTTP's time-out of resolving (the others are the caller's); the answer read in pieces.
+constexpr int kResolveMs = 3000;
 constexpr DWORD kHttpOk = 200;
 constexpr size_t kReadPieceBytes = 8192;
 
 }  // namespace
 
 std::optional<std::string> HttpRequest(const std::wstring& host, unsigned short port,
-                                       const wchar_t* verb, const std::wstring& path) {
+                                       const wchar_t* verb, const std::wstring& path,
+                                       int answerMs) {
   InternetHandle session(WinHttpOpen(L"ssz", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
                                      WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) return std::nullopt;
-  WinHttpSetTimeouts(session.get(), kResolveMs, kConnectMs, kSendMs, kReceiveMs);
+  WinHttpSetTimeouts(session.get(), kResolveMs, answerMs, answerMs, answerMs);
   InternetHandle connection(WinHttpConnect(session.get(), host.c_str(), port, 0));
   if (!connection) return std::nullopt;
   InternetHandle request(WinHttpOpenRequest(connection.get(), verb, path.c_str(), nullptr,
