@@ -2,8 +2,10 @@
 # How soon 改价.exe's window answers through a whole run of its browser: form1_answer_bench.exe
 # sends Form1 a message every 20 ms while the browser starts and shows the login page, the
 # seller logs in (the list is read and announced), the phone changes a price, the browser is
-# killed and started again, and the browser is stopped for 30 s (kill -STOP) and let go. It
-# prints the 99th percentile and the largest answer time per phase and over the run.
+# killed and started again, the browser is stopped for 30 s (kill -STOP) and let go, and once
+# more while the pointer moves over the page (the browser no longer reads what the window
+# sends it). It prints the 99th percentile and the largest answer time per phase and over
+# the run.
 #   pricetool_answer_bench.sh BUILD_WIN_DIR [改价.exe to measure, default: the build's]
 set -euo pipefail
 WIN=$(cd "$1" && pwd)
@@ -107,6 +109,16 @@ kill -STOP "$stopped"
 sleep "$STOPPED_SECONDS"
 kill -CONT "$stopped"
 phase "browser let go"
+sleep 15
+
+# The browser (a new one, should the assistant have replaced the stopped one) stops reading
+# while the seller moves the pointer over the page.
+phase "browser stopped, pointer moving"
+stopped=$(browser_pid)
+kill -STOP "$stopped"
+sleep "$STOPPED_SECONDS"
+kill -CONT "$stopped" 2>/dev/null || true
+phase "browser let go again"
 sleep 15
 
 finish

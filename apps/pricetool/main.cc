@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/diagnostic_log.h"
 #include "base/win32/log_file.h"
 #include "base/win32/program_folder.h"
 #include "base/win32/single_instance.h"
@@ -37,6 +38,36 @@ class OleInit {
   HRESULT hr_;
 };
 
+// How long the program may take to end once its window closes, whatever its browser does.
+constexpr DWORD kEndingMs = 4000;
+// How long a later copy waits for the running copy's window, or for its end.
+constexpr DWORD kRunningCopyWaitMs = 30000;
+
+// Ends the program `ms` after it is started unless the program has ended by itself: a call
+// that does not end when interrupted (a browser that neither answers nor lets go) never
+// holds the program, its single-copy mutex or its browser's profile.
+void EndWithin(DWORD ms) {
+  auto* limit = new DWORD(ms);
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](void* p) -> DWORD {
+        const DWORD waitMs = *static_cast<DWORD*>(p);
+        delete static_cast<DWORD*>(p);
+        Sleep(waitMs);
+        ssz::Diagnostics().Failure(
+            "pricetool:ending",
+            "the program did not end within " + std::to_string(waitMs / 1000) + " s; ended");
+        TerminateProcess(GetCurrentProcess(), 0);
+        return 0;
+      },
+      limit, 0, nullptr);
+  if (thread) {
+    CloseHandle(thread);
+  } else {
+    delete limit;
+  }
+}
+
 int ScreenDpi() {
   HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
@@ -49,11 +80,14 @@ int ScreenDpi() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   const std::wstring folder = ssz::ProgramFolder();
   // One copy per folder: two would answer the same mailbox keys and carry out one price
-  // change twice. A later copy shows the running one's window, unless that one is hidden
-  // (started hidden by relayhost, or hidden to the tray), and ends before any browser starts.
-  const ssz::SingleInstance oneCopy(L"pricetool", folder);
-  if (!oneCopy.first()) {
-    oneCopy.ShowRunningCopy(ssz::HiddenWindow::kLeave);
+  // change twice. A later copy shows the running one's window and ends before any browser
+  // starts: started by the seller, even a window hidden to the tray; started hidden (by
+  // relayhost), it leaves a hidden window hidden. When the running copy is ending (its window
+  // gone), the later copy waits for its end and runs.
+  ssz::SingleInstance oneCopy(L"pricetool", folder);
+  if (!oneCopy.ShowRunningCopyOrOutlastIt(
+          showCommand == SW_HIDE ? ssz::HiddenWindow::kLeave : ssz::HiddenWindow::kShow,
+          kRunningCopyWaitMs)) {
     return 0;
   }
   OleInit ole;
@@ -76,6 +110,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
                                             ssz::TradeSite(*ini));
   if (!form.Create(showCommand)) return 1;
   oneCopy.MarkWindow(form.hwnd());
+  // Closing: a copy started from now on waits for this one's end; the browser's calls are
+  // cut short; the program ends within a few seconds, whatever the browser does.
+  form.OnClosing([&] {
+    oneCopy.UnmarkWindow(form.hwnd());
+    EndWithin(kEndingMs);
+    if (engine.interrupt) engine.interrupt();
+  });
   // Window load: the browser starts on a blank page (on the cycle's thread: starting it
   // takes seconds).
   form.RunInCycle([&] { engine.browser->Navigate(u"about:blank"); });

@@ -2,8 +2,11 @@
 // a message to Form1 every 20 ms (SendMessageTimeout, as another program's would wait), its
 // answer time kept per phase of the run. The phase is the text of a file that the driving
 // script rewrites (bench/pricetool_answer_bench.sh); at the phase "login" the seller's click
-// on "地址:(D)" is given to the window. It ends when the stop file appears and prints, per
-// phase and over the whole run, the samples, the 99th percentile and the largest answer time.
+// on "地址:(D)" is given to the window, and in a phase whose name holds "pointer moving" the
+// pointer moves over the page: mouse moves to the page's area, as fast as a hand gives them
+// (50 between two samples), each of which the window passes on to the browser. It ends when the
+// stop file appears and prints, per phase and over the whole run, the samples, the 99th percentile
+// and the largest answer time.
 //   form1_answer_bench.exe PHASE_FILE STOP_FILE
 #include <windows.h>
 
@@ -20,6 +23,7 @@ constexpr DWORD kIntervalMs = 20;
 constexpr DWORD kAnswerLimitMs = 120000;  // a hung window's message is given up after this
 constexpr DWORD kFindWindowMs = 120000;
 constexpr int kCommand1Id = 101;  // "地址:(D)"
+constexpr int kMovesPerSample = 50;
 
 std::string ReadPhase(const char* file) {
   std::ifstream in(file);
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
   std::map<std::string, std::vector<double>> byPhase;
   std::vector<double> all;
   std::string lastPhase;
+  int moves = 0;
   while (!Exists(stopFile) && IsWindow(form)) {
     // (A file read while the script rewrites it may be empty: the phase goes on.)
     std::string phase = ReadPhase(phaseFile);
@@ -78,6 +83,15 @@ int main(int argc, char** argv) {
     }
     LARGE_INTEGER before, after;
     QueryPerformanceCounter(&before);
+    if (phase.find("pointer moving") != std::string::npos) {
+      if (HWND page = FindWindowExW(form, nullptr, L"SszWebBrowser1", nullptr)) {
+        for (int i = 0; i < kMovesPerSample; ++i) {
+          const int x = 10 + (moves % 500), y = 10 + (moves / 500 % 300);
+          ++moves;
+          PostMessageW(page, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+        }
+      }
+    }
     DWORD_PTR result = 0;
     SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerLimitMs, &result);
     QueryPerformanceCounter(&after);

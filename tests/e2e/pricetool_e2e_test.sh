@@ -113,8 +113,13 @@ VISITS=$(curl -s "http://127.0.0.1:$PORT/control/visits")
 ! grep -qiE 'headless|webdriver=true|automation' <<<"$SEEN$VISITS" ||
   fail "the site saw a driven browser: $(grep -oiE '.{40}(headless|webdriver=true|automation).{20}' <<<"$SEEN$VISITS" | head -3)"
 grep -q 'webdriver=false' <<<"$SEEN" || fail "navigator.webdriver is not false: $SEEN"
-grep -q 'language=zh-CN' <<<"$SEEN" || fail "navigator.language is not zh-CN: $SEEN"
-grep -qP '\tAccept-Language: zh-CN' <<<"$VISITS" || fail "the pages were not asked for in Chinese"
+grep -qP '(^|\t)language=zh-CN(\t|$)' <<<"$SEEN" || fail "navigator.language is not zh-CN: $SEEN"
+# The languages exactly as a Chinese user's browser has them (no q-value doubled or left in a
+# language's name).
+grep -qP '(^|\t)languages=zh-CN,zh(\t|$)' <<<"$SEEN" || fail "navigator.languages is not [zh-CN, zh]: $SEEN"
+ACCEPT=$(grep -oP '\tAccept-Language: [^\t]*' <<<"$VISITS" | sort -u)
+[ "$ACCEPT" = "$(printf '\tAccept-Language: zh-CN,zh;q=0.9')" ] ||
+  fail "the pages were not asked for in Chinese as an ordinary browser asks: $ACCEPT"
 grep -qP '\tUser-Agent: Mozilla/5.0 .*Chrome/' <<<"$VISITS" || fail "no browser's user agent reached the site"
 
 # The login, typed into the page inside the window: a click on the page gives it the keyboard,

@@ -2,8 +2,8 @@
 # One copy of each program per folder, as a person meets it under Wine in the X session of
 # the test run: a second relayhost.exe started from the folder brings the running one's
 # window back (also from the tray) and ends; a second 改价.exe shows the running one's
-# window, or leaves it hidden when it was hidden to the tray, and ends; a copy in another
-# folder runs beside them. (Forwarding and the price change with two copies started:
+# window, also from the tray when the seller starts it, but leaves it hidden when started
+# hidden as relayhost starts it, and ends; a copy in another folder runs beside them. (Forwarding and the price change with two copies started:
 # pricetool_e2e_test.sh.)
 #   single_copy_e2e_test.sh BUILD_WIN_DIR
 set -euo pipefail
@@ -48,7 +48,8 @@ wine taskkill /f /im relayhost.exe >/dev/null 2>&1 || true
 PRICE='改价窗口－随身掌柜专用'
 cp "$WIN/package/随身掌柜/改价.exe" "$WORK/"
 printf '[option]\r\nbrowser=ie\r\ntradesite=http://127.0.0.1:9\r\n' >"$WORK/setup.ini"
-wine 改价.exe >/dev/null 2>&1 &
+# By its full path: its command line names the work folder, as a copy opened by the shell's.
+wine "$WORK/改价.exe" >/dev/null 2>&1 &
 FIRST=$!
 PIDS+=("$FIRST")
 wait_for 60 shown "$PRICE" || fail "改价's window did not appear"
@@ -66,8 +67,17 @@ sleep 0.2
 xdotool click 1
 price_hidden() { ! shown "$PRICE"; }
 wait_for 10 price_hidden || fail "隐藏到托盘 did not hide 改价's window"
-second_copy_ends "$WORK" 改价.exe
+# Started hidden, as relayhost's "改 价" opens it (the shell with the hidden show command): the
+# window stays hidden.
+copies() { pgrep -f -- "$(basename "$WORK").*改价\.exe" | wc -l; }
+one_copy() { (($(copies) == 1)); }
+wine "$WIN/tests/open_hidden.exe" "$(winepath -w "$WORK/改价.exe")" || fail "the shell did not open 改价.exe"
+wait_for 30 one_copy || fail "a second 改价.exe started hidden kept running ($(copies) copies)"
 # Whatever the second copy asked of the window has been handled within moments.
-! wait_for 3 shown "$PRICE" || fail "a second 改价.exe showed the window hidden to the tray"
+! wait_for 3 shown "$PRICE" || fail "a second 改价.exe started hidden showed the window hidden to the tray"
+kill -0 "$FIRST" || fail "the running 改价 ended"
+# Started by the seller (visibly): the window hidden to the tray comes back.
+second_copy_ends "$WORK" 改价.exe
+wait_for 10 shown "$PRICE" || fail "a second 改价.exe started by the seller did not show the hidden window"
 kill -0 "$FIRST" || fail "the running 改价 ended"
 echo "one copy per folder: relayhost and 改价"

@@ -16,6 +16,7 @@
 
 #include "base/diagnostic_log.h"
 #include "pricetool/devtools_address.h"
+#include "pricetool/win32/browser_launch.h"
 #include "pricetool/win32/devtools_socket.h"
 #include "pricetool/win32/loopback_http.h"
 #include "pricetool/win32/page_picture.h"
@@ -29,6 +30,40 @@ using win32test::UnixPath;
 
 constexpr wchar_t kChromium[] = L"/usr/bin/chromium";
 constexpr int kViewWidth = 640, kViewHeight = 400;
+
+std::wstring Wide(const std::string& utf8) {
+  const std::u16string text = FromUtf8(utf8);
+  return std::wstring(text.begin(), text.end());
+}
+
+// Runs `script` with /bin/sh (a Linux program, as Wine starts it: no handle to wait on) with
+// the profile's Unix path as $1, and waits until it has written "done" to its outcome file.
+bool RunShell(const std::string& script, const std::wstring& profile) {
+  const std::wstring file = TempPath(L"ssz_test_script.sh"), done = TempPath(L"ssz_test_done");
+  DeleteFileW(done.c_str());
+  std::ofstream(file.c_str(), std::ios::binary) << script << "\necho done >\"$2\"\n";
+  std::wstring command = L"/bin/sh \"" + Wide(UnixPath(file)) + L"\" \"" + Wide(UnixPath(profile)) +
+                         L"\" \"" + Wide(UnixPath(done)) + L"\"";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &startup, &info)) {
+    return false;
+  }
+  if (info.hThread) CloseHandle(info.hThread);
+  if (info.hProcess) CloseHandle(info.hProcess);
+  for (int i = 0; i < 100; ++i) {
+    if (GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    Sleep(100);
+  }
+  return false;
+}
+
+// Stops (SIGSTOP) the browser that holds the profile: it answers nothing from then on.
+bool StopBrowserOf(const std::wstring& profile) {
+  return RunShell("l=$(readlink -- \"$1/SingletonLock\") && kill -STOP \"${l##*-}\"", profile);
+}
 
 bool ChromiumInstalled() {
   return GetFileAttributesW(L"Z:\\usr\\bin\\chromium") != INVALID_FILE_ATTRIBUTES;
@@ -292,14 +327,17 @@ TEST_F(DevToolsBrowserTest, ThePageMeetsAnOrdinaryBrowser) {
   ASSERT_TRUE(Open(Page(L"navigator.html",
                         "<html><body><script>document.body.textContent = ["
                         "'agent=' + navigator.userAgent, 'webdriver=' + navigator.webdriver,"
-                        "'language=' + navigator.language, 'screen=' + screen.width].join('|');"
+                        "'language=' + navigator.language, 'languages=' + navigator.languages,"
+                        "'screen=' + screen.width].join('|');"
                         "</script></body></html>"),
                    u"agent="));
   const std::string seen = ToUtf8(browser_->BodyInnerHtml().value_or(u""));
   EXPECT_EQ(seen.find("Headless"), std::string::npos) << seen;
   EXPECT_NE(seen.find("Chrome/"), std::string::npos) << seen;
   EXPECT_NE(seen.find("webdriver=false"), std::string::npos) << seen;
-  EXPECT_NE(seen.find("language=zh-CN"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("|language=zh-CN|"), std::string::npos) << seen;
+  // As a Chinese user's browser has them: no q-value left in a language's name.
+  EXPECT_NE(seen.find("|languages=zh-CN,zh|"), std::string::npos) << seen;
   EXPECT_NE(seen.find("screen=" + std::to_string(GetSystemMetrics(SM_CXSCREEN))), std::string::npos)
       << seen;
 }
@@ -377,6 +415,66 @@ TEST_F(DevToolsBrowserTest, AnInterruptEndsACallInProgressAndStartsNothing) {
   EXPECT_FALSE(engine.Navigate(u"about:blank"));
 }
 
+// A browser that an earlier run left running on the profile (the assistant was ended without
+// closing it) answers on its port: it is taken over, not fought with a second one.
+TEST_F(DevToolsBrowserTest, ABrowserLeftRunningOnTheProfileIsTakenOver) {
+  RecordingLog log;
+  const std::wstring profile = *folder_ + L"\\left";
+  auto left = LaunchHeadless(kChromium, profile, L"--no-sandbox", kViewWidth, kViewHeight, nullptr);
+  ASSERT_TRUE(left) << log.All();
+  DevToolsEndpoint own;
+  own.program = kChromium;
+  own.profileFolder = profile;
+  own.extraArgs = L"--no-sandbox";
+  DevToolsBrowser engine(own, kViewWidth, kViewHeight);
+  ASSERT_TRUE(engine.Start()) << log.All();
+  EXPECT_TRUE(log.Has("pricetool: took over the browser left running on port " +
+                      std::to_string(left->port)))
+      << log.All();
+  ASSERT_TRUE(engine.Navigate(Page(L"taken.html", "<html><body>taken over</body></html>")));
+  EXPECT_TRUE(
+      Eventually([&] { return Contains(engine.BodyInnerHtml().value_or(u""), u"taken over"); }));
+}
+
+// A browser left on the profile that answers nothing (stopped) is ended before a new one
+// starts on the profile; a browser of this engine that stops answering is ended after three
+// calls in a row without an answer, and a new one serves the next calls.
+TEST_F(DevToolsBrowserTest, BrowsersThatAnswerNothingAreEndedAndANewOneServes) {
+  RecordingLog log;
+  const std::wstring profile = *folder_ + L"\\stopped";
+  ASSERT_TRUE(
+      LaunchHeadless(kChromium, profile, L"--no-sandbox", kViewWidth, kViewHeight, nullptr));
+  ASSERT_TRUE(StopBrowserOf(profile));
+  DevToolsEndpoint own;
+  own.program = kChromium;
+  own.profileFolder = profile;
+  own.extraArgs = L"--no-sandbox";
+  own.callTimeoutMs = 2000;
+  DevToolsBrowser engine(own, kViewWidth, kViewHeight);
+  ASSERT_TRUE(engine.Start()) << log.All();
+  EXPECT_TRUE(log.Has("pricetool: the browser that held the profile (process ")) << log.All();
+  EXPECT_FALSE(log.Has("took over")) << log.All();
+  const auto first = Page(L"served.html", "<html><body>served</body></html>");
+  ASSERT_TRUE(engine.Navigate(first));
+  ASSERT_TRUE(
+      Eventually([&] { return Contains(engine.BodyInnerHtml().value_or(u""), u"served"); }));
+
+  // This engine's own browser stops: three reads go unanswered, then it is replaced.
+  ASSERT_TRUE(StopBrowserOf(profile));
+  for (int call = 0; call < 3; ++call) EXPECT_FALSE(engine.BodyInnerHtml()) << call;
+  EXPECT_TRUE(log.Has("pricetool:devtools-hung: the browser answered none of 3 calls in a row"))
+      << log.All();
+  const auto second = Page(L"served_again.html", "<html><body>served again</body></html>");
+  EXPECT_TRUE(Eventually(
+      [&] {
+        return engine.Navigate(second) &&
+               Eventually([&] { return Contains(engine.BodyInnerHtml().value_or(u""), u"again"); },
+                          3);
+      },
+      60))
+      << log.All();
+}
+
 // A browser that cannot be started, or that ends before it listens, is told in the log with
 // the system's error or its exit code; the end is noticed at once, not after the 30 s wait.
 TEST_F(DevToolsBrowserTest, ABrowserThatCannotStartOrEndsAtOnceIsLogged) {
@@ -384,12 +482,17 @@ TEST_F(DevToolsBrowserTest, ABrowserThatCannotStartOrEndsAtOnceIsLogged) {
   DevToolsEndpoint missing;
   missing.program = L"C:\\no such folder\\chrome.exe";
   missing.profileFolder = *folder_ + L"\\missing";
+  // A proxy's password in browserargs never reaches the log: the start line names it by its
+  // length (45 characters).
+  missing.extraArgs = L"--proxy-server=http://seller:hunter2@proxy:80";
   DevToolsBrowser absent(missing, kViewWidth, kViewHeight);
   EXPECT_FALSE(absent.Start());
   EXPECT_TRUE(
       log.Has("pricetool: starting the browser: \"C:\\no such folder\\chrome.exe\" "
               "--headless=new"))
       << log.All();
+  EXPECT_TRUE(log.Has(" browserargs (45 characters) about:blank")) << log.All();
+  EXPECT_FALSE(log.Has("hunter2")) << log.All();
   EXPECT_TRUE(log.Has("pricetool:browser-start: CreateProcessW")) << log.All();
 
   wchar_t system[MAX_PATH] = {};

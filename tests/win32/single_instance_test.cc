@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "base/text.h"
 #include "base/win32/win32_waiter.h"
@@ -158,6 +160,60 @@ TEST_F(SingleInstanceTest, TheRunningWindowComesForwardUnlessItIsHiddenAndToBeLe
       EXPECT_FALSE(IsWindowVisible(window));
     }
   }
+}
+
+// A later copy started while the running copy ends (its window gone) waits for that end and
+// then runs as the first; while the running copy's window is there, it shows that window
+// (hidden or not, as the later copy was started) and ends.
+TEST_F(SingleInstanceTest, ALaterCopyShowsTheRunningWindowOrOutlastsTheEndingCopy) {
+  // The running copy: a thread of its own (the mutex is owned by a thread) with its window,
+  // handling its messages until told to begin closing (unmark) and then to end.
+  HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE unmark = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE unmarked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE end = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<HWND> window{nullptr};
+  const auto pumpUntil = [](HANDLE event) {
+    while (MsgWaitForMultipleObjects(1, &event, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
+      for (MSG msg; PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);) DispatchMessageW(&msg);
+  };
+  std::thread running([&] {
+    const SingleInstance first(L"pricetool", folder_);
+    EXPECT_TRUE(first.first());
+    HWND own = CreateWindowExW(0, L"STATIC", L"running copy", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    first.MarkWindow(own);
+    window = own;
+    SetEvent(created);
+    pumpUntil(unmark);
+    first.UnmarkWindow(own);  // its closing begins
+    DestroyWindow(own);
+    SetEvent(unmarked);
+    WaitForSingleObject(end, INFINITE);
+  });
+  ASSERT_EQ(WaitForSingleObject(created, 10000), WAIT_OBJECT_0);
+  SingleInstance later(L"pricetool", folder_);
+  EXPECT_FALSE(later.first());
+  // Hidden, and the later copy started hidden: the window stays hidden, the later copy ends.
+  EXPECT_FALSE(later.ShowRunningCopyOrOutlastIt(HiddenWindow::kLeave, 10000));
+  EXPECT_FALSE(IsWindowVisible(window.load()));
+  // Started by the seller: the hidden window is shown.
+  EXPECT_FALSE(later.ShowRunningCopyOrOutlastIt(HiddenWindow::kShow, 10000));
+  EXPECT_TRUE(Settles([&] { return IsWindowVisible(window.load()) != FALSE; }));
+
+  // The running copy is ending: the later one waits for its end and is the first then.
+  SetEvent(unmark);
+  ASSERT_EQ(WaitForSingleObject(unmarked, 10000), WAIT_OBJECT_0);
+  std::atomic<int> outcome{-1};
+  std::thread waiting(
+      [&] { outcome = later.ShowRunningCopyOrOutlastIt(HiddenWindow::kShow, 30000) ? 1 : 0; });
+  SetEvent(end);
+  running.join();
+  waiting.join();
+  EXPECT_EQ(outcome.load(), 1);
+  EXPECT_TRUE(later.first());
+  EXPECT_FALSE(SingleInstance(L"pricetool", folder_).first());
+  for (HANDLE event : {created, unmark, unmarked, end}) CloseHandle(event);
 }
 
 }  // namespace

@@ -65,7 +65,9 @@ std::wstring InstanceName(std::wstring_view program, std::wstring_view folder) {
 SingleInstance::SingleInstance(std::wstring_view program, std::wstring_view folder)
     : name_(InstanceName(program, folder)) {
   // The session's namespace: another user's session has windows of its own.
-  mutex_.reset(CreateMutexW(nullptr, FALSE, (L"Local\\" + name_).c_str()));
+  // Owned by the first copy (its creating thread: the program's main thread), so that a
+  // later copy can wait for its end.
+  mutex_.reset(CreateMutexW(nullptr, TRUE, (L"Local\\" + name_).c_str()));
   const DWORD error = GetLastError();
   if (!mutex_) {
     // A mutex of that name that this user may not open belongs to a running copy too.
@@ -75,9 +77,12 @@ SingleInstance::SingleInstance(std::wstring_view program, std::wstring_view fold
       LogLastError("instance:mutex", "CreateMutexW");  // runs on as the only copy
     }
   } else if (error == ERROR_ALREADY_EXISTS) {
-    first_ = false;
-    mutex_.reset();
+    first_ = false;  // the handle stays, to wait on
   }
+}
+
+SingleInstance::~SingleInstance() {
+  if (first_ && mutex_) ReleaseMutex(mutex_.get());
 }
 
 bool InstanceRunning(std::wstring_view program, std::wstring_view folder) {
@@ -91,6 +96,8 @@ void SingleInstance::MarkWindow(HWND window) const {
   if (!SetPropW(window, name_.c_str(), reinterpret_cast<HANDLE>(1)))
     LogLastError("instance:mark", "SetPropW");
 }
+
+void SingleInstance::UnmarkWindow(HWND window) const { RemovePropW(window, name_.c_str()); }
 
 HWND SingleInstance::FindRunningWindow(DWORD waitMs) const {
   const ULONGLONG deadline = GetTickCount64() + waitMs;
@@ -112,6 +119,25 @@ HWND SingleInstance::FindRunningWindow(DWORD waitMs) const {
 
 void SingleInstance::ShowRunningCopy(HiddenWindow hidden) const {
   if (HWND window = FindRunningWindow(10000)) ssz::ShowRunningCopy(window, hidden);
+}
+
+bool SingleInstance::ShowRunningCopyOrOutlastIt(HiddenWindow hidden, DWORD waitMs) {
+  if (first_) return true;
+  const ULONGLONG deadline = GetTickCount64() + waitMs;
+  for (;;) {
+    if (HWND window = FindRunningWindow(0)) {
+      ssz::ShowRunningCopy(window, hidden);
+      return false;
+    }
+    // No window: the running copy is still starting, or ending. Its end lets the mutex go
+    // (abandoned, when it was ended from outside).
+    const DWORD woke = mutex_ ? WaitForSingleObject(mutex_.get(), 100) : (Sleep(100), WAIT_FAILED);
+    if (woke == WAIT_OBJECT_0 || woke == WAIT_ABANDONED) {
+      first_ = true;
+      return true;
+    }
+    if (GetTickCount64() >= deadline) return false;
+  }
 }
 
 void ShowRunningCopy(HWND window, HiddenWindow hidden) {

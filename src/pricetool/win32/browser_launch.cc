@@ -1,6 +1,7 @@
 #include "pricetool/win32/browser_launch.h"
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "base/diagnostic_log.h"
@@ -82,7 +83,98 @@ unsigned short ReadActivePort(const std::wstring& file) {
   return static_cast<unsigned short>(port);
 }
 
+// Ends the Linux process that holds a Linux browser's profile: the profile's SingletonLock
+// names it ("host-PID"); it is ended only while it lives and its command line names this
+// profile (a lock left by a browser long gone may name a process that is not a browser).
+// Asked with SIGTERM (and SIGCONT, should it be stopped) for up to $3 tenths of a second,
+// then SIGKILL. The outcome goes to the file $2: none, stale, ended PID or killed PID.
+constexpr char kEndHolderScript[] =
+    "l=$(readlink -- \"$1/SingletonLock\") || { echo none >\"$2\"; exit 0; }\n"
+    "p=${l##*-}\n"
+    "alive() { [ -r /proc/$p/status ] && ! grep -q '^State:[[:space:]]*Z' /proc/$p/status; }\n"
+    "if ! alive || ! tr '\\0' '\\n' </proc/$p/cmdline | grep -qxF -- \"--user-data-dir=$1\"; then\n"
+    "  echo stale >\"$2\"; exit 0\n"
+    "fi\n"
+    "n=0\n"
+    "if [ \"$3\" -gt 0 ]; then\n"
+    "  kill -TERM $p; kill -CONT $p\n"
+    "  while alive && [ $n -lt \"$3\" ]; do sleep 0.1; n=$((n+1)); done\n"
+    "fi\n"
+    "if ! alive; then echo ended $p >\"$2\"; exit 0; fi\n"
+    "kill -KILL $p\n"
+    "n=0; while alive && [ $n -lt 50 ]; do sleep 0.1; n=$((n+1)); done\n"
+    "echo killed $p >\"$2\"\n";
+
+std::wstring TempFile(const wchar_t* name) {
+  wchar_t folder[MAX_PATH] = {};
+  const DWORD n = GetTempPathW(MAX_PATH, folder);
+  if (n == 0 || n >= MAX_PATH) return {};
+  return std::wstring(folder) + L"ssz_" + std::to_wstring(GetCurrentProcessId()) + L"_" + name;
+}
+
+std::string ReadSmallFile(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+// Waits `ms` for `stop` (none: just waits); true when stopped.
+bool Stopped(HANDLE stop, DWORD ms) {
+  if (!stop) {
+    Sleep(ms);
+    return false;
+  }
+  return WaitForSingleObject(stop, ms) == WAIT_OBJECT_0;
+}
+
 }  // namespace
+
+unsigned short ActivePort(const std::wstring& profileFolder) {
+  return ReadActivePort(profileFolder + L"\\DevToolsActivePort");
+}
+
+ProfileHolder EndProfileHolder(const std::wstring& program, const std::wstring& profileFolder,
+                               DWORD graceMs, HANDLE stop) {
+  if (program.empty() || program[0] != L'/') return ProfileHolder::kUnknown;
+  const std::wstring script = TempFile(L"end_holder.sh"), result = TempFile(L"end_holder.txt");
+  if (script.empty()) return ProfileHolder::kUnknown;
+  std::ofstream(script.c_str(), std::ios::binary) << kEndHolderScript;
+  DeleteFileW(result.c_str());
+  // A Linux program started from Wine gives no process handle to wait on: the script's
+  // outcome file tells when it is done.
+  std::wstring command = L"/bin/sh " + Quoted(UnixPath(script)) + L" " +
+                         Quoted(UnixPath(profileFolder)) + L" " + Quoted(UnixPath(result)) + L" " +
+                         std::to_wstring(graceMs / 100);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &startup, &info)) {
+    LogLastError("pricetool:browser-end", "CreateProcessW");
+    return ProfileHolder::kUnknown;
+  }
+  if (info.hThread) CloseHandle(info.hThread);
+  if (info.hProcess) CloseHandle(info.hProcess);
+  // The grace time, the kill and its own five seconds of waiting for the end, and a margin.
+  const ULONGLONG deadline = GetTickCount64() + graceMs + 7000;
+  std::string outcome;
+  while ((outcome = ReadSmallFile(result)).empty() && GetTickCount64() < deadline) {
+    if (Stopped(stop, kPortPollMs)) break;
+  }
+  DeleteFileW(result.c_str());
+  DeleteFileW(script.c_str());
+  if (outcome.rfind("ended ", 0) == 0 || outcome.rfind("killed ", 0) == 0) {
+    const bool killed = outcome[0] == 'k';
+    Diagnostics().Note("pricetool: the browser that held the profile (process " +
+                       outcome.substr(outcome.find(' ') + 1) + ") " +
+                       (killed ? "did not end when asked; killed" : "ended when asked"));
+    return killed ? ProfileHolder::kKilled : ProfileHolder::kEnded;
+  }
+  if (outcome == "none" || outcome == "stale") return ProfileHolder::kNone;
+  Diagnostics().Failure("pricetool:browser-end", "could not tell which browser holds the profile");
+  return ProfileHolder::kUnknown;
+}
 
 std::optional<std::wstring> FindInstalledChromium() {
   if (auto edge = FindBrowser(L"Microsoft\\Edge\\Application", L"msedge.exe")) return edge;
@@ -115,18 +207,48 @@ std::optional<LaunchedBrowser> LaunchHeadless(const std::wstring& program,
   const bool unixProgram = !program.empty() && program[0] == L'/';
   std::wstring command = HeadlessCommandLine(
       program, unixProgram ? UnixPath(profileFolder) : profileFolder, extraArgs, width, height);
-  Diagnostics().Note("pricetool: starting the browser: " + Utf8(command));
+  // browserargs may carry a secret (a proxy's password): the log names it by its length.
+  const std::wstring logged = HeadlessCommandLine(
+      program, unixProgram ? UnixPath(profileFolder) : profileFolder,
+      extraArgs.empty() ? L""
+                        : L"browserargs (" + std::to_wstring(extraArgs.size()) +
+                              (extraArgs.size() == 1 ? L" character)" : L" characters)"),
+      width, height);
+  Diagnostics().Note("pricetool: starting the browser: " + Utf8(logged));
+  // The job ends the browser with the assistant, however the assistant ends: the browser
+  // starts suspended and runs only once the job holds it, so nothing it starts escapes.
+  LaunchedBrowser launched;
+  launched.job.reset(CreateJobObjectW(nullptr, nullptr));
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (!launched.job ||
+      !SetInformationJobObject(launched.job.get(), JobObjectExtendedLimitInformation, &limits,
+                               sizeof(limits))) {
+    LogLastError("pricetool:browser-job", "CreateJobObjectW");
+    launched.job.reset();
+  }
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info = {};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                      nullptr, &startup, &info)) {
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
+                      CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &info)) {
     LogLastError("pricetool:browser-start", "CreateProcessW");
     return std::nullopt;
   }
-  CloseHandle(info.hThread);
-  LaunchedBrowser launched;
   launched.process.reset(info.hProcess);
+  if (!launched.process) {
+    // Wine starts a Linux program directly: it runs already, and no handle names it.
+    launched.job.reset();
+    Diagnostics().Note(
+        "pricetool: the browser is a program of the host system: no job object can hold it");
+  } else {
+    if (launched.job && !AssignProcessToJobObject(launched.job.get(), info.hProcess)) {
+      LogLastError("pricetool:browser-job", "AssignProcessToJobObject");
+      launched.job.reset();
+    }
+    ResumeThread(info.hThread);
+  }
+  if (info.hThread) CloseHandle(info.hThread);
   // The browser writes the file once it listens; it starts within seconds. A browser that
   // ends first (a wrong program, a profile in use) is noticed at once.
   const ULONGLONG deadline = GetTickCount64() + kPortWaitMs;
@@ -135,10 +257,15 @@ std::optional<LaunchedBrowser> LaunchHeadless(const std::wstring& program,
       Diagnostics().Note("pricetool: the browser listens on port " + std::to_string(launched.port));
       return launched;
     }
-    const HANDLE waits[] = {launched.process.get(), stop};
-    const DWORD count = stop ? 2 : 1;
-    const DWORD woke = WaitForMultipleObjects(count, waits, FALSE, kPortPollMs);
-    if (woke == WAIT_OBJECT_0) {
+    // The browser's end, when its handle tells it, and the stop.
+    HANDLE waits[2];
+    DWORD count = 0;
+    if (launched.process) waits[count++] = launched.process.get();
+    if (stop) waits[count++] = stop;
+    const DWORD woke = count ? WaitForMultipleObjects(count, waits, FALSE, kPortPollMs)
+                             : (Sleep(kPortPollMs), WAIT_TIMEOUT);
+    if (woke == WAIT_OBJECT_0 + count - 1 && stop) break;
+    if (woke == WAIT_OBJECT_0 && launched.process) {
       DWORD code = 0;
       GetExitCodeProcess(launched.process.get(), &code);
       Diagnostics().Failure(
@@ -146,13 +273,15 @@ std::optional<LaunchedBrowser> LaunchHeadless(const std::wstring& program,
           "the browser ended before it listened, exit code " + std::to_string(code));
       return std::nullopt;
     }
-    if (woke == WAIT_OBJECT_0 + 1 || GetTickCount64() >= deadline) break;
+    if (GetTickCount64() >= deadline) break;
   }
   if (GetTickCount64() >= deadline) {
     Diagnostics().Failure("pricetool:browser-silent",
                           "the browser did not report its port within 30 s; ended");
   }
-  TerminateProcess(launched.process.get(), 1);
+  if (launched.job) TerminateJobObject(launched.job.get(), 1);
+  if (launched.process) TerminateProcess(launched.process.get(), 1);
+  if (!launched.process) EndProfileHolder(program, profileFolder, 0, stop);
   return std::nullopt;
 }
 

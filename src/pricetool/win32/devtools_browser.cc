@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/diagnostic_log.h"
+#include "base/win32/system_error.h"
 #include "base/win32/wide_string.h"
 #include "pricetool/devtools_address.h"
 #include "pricetool/win32/browser_launch.h"
@@ -16,8 +17,21 @@ using Json = DevToolsSocket::Json;
 
 // A browser that cannot be started is tried again after this long, not at every call.
 constexpr ULONGLONG kStartRetryMs = 10000;
-// How long the browser has to close itself when the program ends, before it is ended.
-constexpr DWORD kCloseMs = 3000, kExitMs = 5000;
+// How long the browser has to close itself when the program ends, before it is ended: its
+// endpoint's answers, the close, its process's end (after an interrupt: the program ends).
+constexpr int kCloseAnswerMs = 1000;
+constexpr DWORD kCloseMs = 1500, kExitMs = 3000, kInterruptedExitMs = 1000;
+// How long a page list of a starting browser, and a browser left by an earlier run, have
+// to answer.
+constexpr int kPageListMs = 3000, kLeftBrowserMs = 2000;
+// A browser left by an earlier run that does not answer is asked to end for this long,
+// then killed.
+constexpr DWORD kLeftBrowserGraceMs = 3000;
+// Calls in a row without an answer in time after which a started browser is ended.
+constexpr int kUnansweredCalls = 3;
+// The most the outbox holds while the browser does not read (about a minute of typing);
+// beyond it, new input is dropped.
+constexpr size_t kOutboxLimit = 1000;
 // The HTTP statuses of a server's failure.
 constexpr int kFirstServerError = 500, kLastServerError = 599;
 // Screencast frames: JPEG of this quality, every frame.
@@ -28,6 +42,10 @@ constexpr int kFrameQuality = 85;
 constexpr char kOrdinaryNavigatorScript[] =
     "Object.defineProperty(Navigator.prototype, 'webdriver', "
     "{get: () => false, configurable: true});";
+
+// The languages as a Chinese user's browser has them: the browser adds the q-values itself
+// (Accept-Language "zh-CN,zh;q=0.9", navigator.languages ["zh-CN", "zh"]).
+constexpr char kLanguages[] = "zh-CN,zh";
 
 // The user agent of an installed browser as an ordinary window of it would send it.
 // ("HeadlessChrome/120.0" is "Chrome/120.0" in a window.)
@@ -107,10 +125,13 @@ std::string ElementExpression(size_t index) {
 
 // The WebSocket path ("/devtools/page/…") of the browser's first page; a new blank page
 // when it has none.
-std::optional<std::wstring> PageSocketPath(const std::wstring& host, unsigned short port) {
+std::optional<std::wstring> PageSocketPath(const std::wstring& host, unsigned short port,
+                                           const std::atomic<bool>& interrupted,
+                                           int answerMs = kPageListMs) {
   for (const wchar_t* verb : {L"GET", L"PUT"}) {
-    const auto body =
-        HttpRequest(host, port, verb, verb[0] == L'G' ? L"/json/list" : L"/json/new?about:blank");
+    if (interrupted) return std::nullopt;
+    const auto body = HttpRequest(
+        host, port, verb, verb[0] == L'G' ? L"/json/list" : L"/json/new?about:blank", answerMs);
     if (!body) continue;
     Json parsed = Json::parse(*body, nullptr, false);
     if (parsed.is_object()) parsed = Json::array({parsed});
@@ -130,10 +151,15 @@ DevToolsBrowser::DevToolsBrowser(DevToolsEndpoint endpoint, int viewWidth, int v
     : endpoint_(std::move(endpoint)),
       viewWidth_(viewWidth),
       viewHeight_(viewHeight),
-      stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+      stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+  sender_.reset(CreateThread(nullptr, 0, &SenderMain, this, 0, nullptr));
+  if (!sender_) LogLastError("pricetool:devtools-sender", "CreateThread");
+}
 
 DevToolsBrowser::~DevToolsBrowser() {
+  // The connection first: its reader queues acknowledgements for the sender.
   ReplaceSocket(nullptr);
+  StopSender();
   if (port_) CloseStartedBrowser();
 }
 
@@ -142,7 +168,85 @@ void DevToolsBrowser::Interrupt() {
   if (stop_) SetEvent(stop_.get());
   AcquireSRWLockShared(&socketLock_);
   if (socket_) socket_->Abort();
+  if (connecting_) connecting_->Abort();
   ReleaseSRWLockShared(&socketLock_);
+}
+
+DWORD WINAPI DevToolsBrowser::SenderMain(void* self) {
+  static_cast<DevToolsBrowser*>(self)->SendUntilStopped();
+  return 0;
+}
+
+void DevToolsBrowser::SendUntilStopped() {
+  for (;;) {
+    AcquireSRWLockExclusive(&outboxLock_);
+    while (!senderStopping_ && outbox_.empty())
+      SleepConditionVariableSRW(&outboxChanged_, &outboxLock_, INFINITE, 0);
+    if (senderStopping_) {
+      ReleaseSRWLockExclusive(&outboxLock_);
+      return;
+    }
+    Outgoing next = std::move(outbox_.front());
+    outbox_.pop_front();
+    ReleaseSRWLockExclusive(&outboxLock_);
+    // While this send waits for a browser that does not read, what the window gives meanwhile
+    // gathers in the outbox (mouse moves merged).
+    PostCommand(next.method, std::move(next.params));
+  }
+}
+
+void DevToolsBrowser::StopSender() {
+  AcquireSRWLockExclusive(&outboxLock_);
+  senderStopping_ = true;
+  outbox_.clear();
+  ReleaseSRWLockExclusive(&outboxLock_);
+  WakeAllConditionVariable(&outboxChanged_);
+  // A send in progress ends by the connection's send time-out at the latest.
+  if (sender_) WaitForSingleObject(sender_.get(), INFINITE);
+  sender_.reset();
+}
+
+void DevToolsBrowser::Send(const std::string& method, Json params, bool mouseMove) {
+  if (!sender_) return PostCommand(method, std::move(params));
+  AcquireSRWLockExclusive(&outboxLock_);
+  bool queued = false;
+  if (senderStopping_) {
+    queued = true;  // the end: nothing more is sent
+  } else if (mouseMove && !outbox_.empty() && outbox_.back().mouseMove) {
+    // The pointer's latest place is what counts: the move still waiting is replaced.
+    outbox_.back().params = std::move(params);
+    queued = true;
+  } else if (outbox_.size() < kOutboxLimit) {
+    outbox_.push_back({method, std::move(params), mouseMove});
+    queued = true;
+  }
+  const bool tell = !queued && !std::exchange(outboxFullTold_, true);
+  if (queued && outbox_.size() <= 1) outboxFullTold_ = false;  // it had drained meanwhile
+  ReleaseSRWLockExclusive(&outboxLock_);
+  WakeConditionVariable(&outboxChanged_);
+  if (tell) {
+    Diagnostics().Failure("pricetool:devtools-outbox",
+                          "the browser reads nothing: the seller's input is dropped");
+  }
+}
+
+std::optional<Json> DevToolsBrowser::PageCall(const std::string& method, Json params) {
+  bool timedOut = false;
+  auto answer = socket_->Call(method, std::move(params), endpoint_.callTimeoutMs, &timedOut);
+  if (!timedOut || interrupted_) {
+    unanswered_ = 0;
+    return answer;
+  }
+  if (++unanswered_ < kUnansweredCalls) return answer;
+  unanswered_ = 0;
+  Diagnostics().Failure("pricetool:devtools-hung", "the browser answered none of " +
+                                                       std::to_string(kUnansweredCalls) +
+                                                       " calls in a row; ended and started again");
+  // The browser goes first, so the connection to it ends at once.
+  if (port_ && !endpoint_.program.empty()) EndStartedBrowser();
+  ReplaceSocket(nullptr);
+  nextStartAttempt_ = 0;
+  return answer;
 }
 
 void DevToolsBrowser::ReplaceSocket(std::unique_ptr<DevToolsSocket> next) {
@@ -161,8 +265,11 @@ void DevToolsBrowser::PostCommand(const std::string& method, Json params) {
 
 void DevToolsBrowser::CloseStartedBrowser() {
   // Closing through the browser's own endpoint also ends a browser that the process handle
-  // does not follow (a Linux program started from Wine).
-  if (const auto version = HttpRequest(L"127.0.0.1", port_, L"GET", L"/json/version")) {
+  // does not follow (a Linux program started from Wine), and keeps the seller's login: the
+  // browser writes its profile on the way out. Each step is bounded, so that the program's
+  // end never waits long for a browser that does not answer.
+  if (const auto version =
+          HttpRequest(L"127.0.0.1", port_, L"GET", L"/json/version", kCloseAnswerMs)) {
     const Json parsed = Json::parse(*version, nullptr, false);
     if (const auto path =
             WebSocketPath(parsed.is_object() ? parsed.value("webSocketDebuggerUrl", "") : "")) {
@@ -170,12 +277,42 @@ void DevToolsBrowser::CloseStartedBrowser() {
       if (control) control->Call("Browser.close", Json::object(), kCloseMs);
     }
   }
-  // (Under Wine the handle of a Linux program may be none at all.)
-  if (process_ && WaitForSingleObject(process_.get(), kExitMs) != WAIT_OBJECT_0) {
-    TerminateProcess(process_.get(), 0);
+  // (Under Wine a Linux program has no handle: it ends by itself once closed.)
+  if (process_ && WaitForSingleObject(process_.get(), interrupted_ ? kInterruptedExitMs
+                                                                   : kExitMs) != WAIT_OBJECT_0) {
+    EndStartedBrowser();
   }
   process_.reset();
+  job_.reset();  // the job ends whatever of the browser is left
   port_ = 0;
+}
+
+void DevToolsBrowser::EndStartedBrowser() {
+  if (job_) TerminateJobObject(job_.get(), 1);
+  if (process_) TerminateProcess(process_.get(), 1);
+  if (!process_) {
+    // A Linux browser under Wine: found by its profile's lock.
+    EndProfileHolder(endpoint_.program, endpoint_.profileFolder, 0, stop_.get());
+  }
+  process_.reset();
+  job_.reset();
+  port_ = 0;
+}
+
+bool DevToolsBrowser::TakeOverLeftBrowser() {
+  // Its port, in the file it wrote when it started listening: a browser that still runs
+  // there is ours to drive (it keeps the seller's login); starting another on its profile
+  // would only hand the new one's command line to it.
+  if (const unsigned short left = ActivePort(endpoint_.profileFolder);
+      left && HttpRequest(L"127.0.0.1", left, L"GET", L"/json/version", kLeftBrowserMs)) {
+    Diagnostics().Note("pricetool: took over the browser left running on port " +
+                       std::to_string(left));
+    port_ = left;
+    return true;
+  }
+  // One that holds the profile but does not answer (stopped, hung) is ended.
+  EndProfileHolder(endpoint_.program, endpoint_.profileFolder, kLeftBrowserGraceMs, stop_.get());
+  return false;
 }
 
 bool DevToolsBrowser::Start() {
@@ -186,21 +323,29 @@ bool DevToolsBrowser::Start() {
 
 bool DevToolsBrowser::Connect() {
   ReplaceSocket(nullptr);
+  unanswered_ = 0;
   if (interrupted_) return false;
   std::wstring host = endpoint_.host;
   unsigned short port = endpoint_.port;
   if (!endpoint_.program.empty()) {
     if (port_) CloseStartedBrowser();
-    auto launched = LaunchHeadless(endpoint_.program, endpoint_.profileFolder, endpoint_.extraArgs,
-                                   viewWidth_, viewHeight_, stop_.get());
-    if (!launched) return false;
-    process_ = std::move(launched->process);
+    if (!TakeOverLeftBrowser()) {
+      if (interrupted_) return false;
+      auto launched = LaunchHeadless(endpoint_.program, endpoint_.profileFolder,
+                                     endpoint_.extraArgs, viewWidth_, viewHeight_, stop_.get());
+      if (!launched) return false;
+      process_ = std::move(launched->process);
+      job_ = std::move(launched->job);
+      port_ = launched->port;
+    }
     host = L"127.0.0.1";
-    port = port_ = launched->port;
+    port = port_;
   }
-  const auto path = PageSocketPath(host, port);
+  const auto path = PageSocketPath(host, port, interrupted_);
   if (!path) {
-    Diagnostics().Failure("pricetool:devtools-no-page", "the browser offers no page to drive");
+    if (!interrupted_) {
+      Diagnostics().Failure("pricetool:devtools-no-page", "the browser offers no page to drive");
+    }
     return false;
   }
   auto socket = DevToolsSocket::Connect(
@@ -211,7 +356,16 @@ bool DevToolsBrowser::Connect() {
     Diagnostics().Failure("pricetool:devtools-connect", "the browser's page did not connect");
     return false;
   }
+  // Its first calls can be cut short too.
+  AcquireSRWLockExclusive(&socketLock_);
+  connecting_ = socket.get();
+  ReleaseSRWLockExclusive(&socketLock_);
+  if (interrupted_) socket->Abort();
   PresentAsOrdinaryBrowser(*socket);
+  AcquireSRWLockExclusive(&socketLock_);
+  connecting_ = nullptr;
+  ReleaseSRWLockExclusive(&socketLock_);
+  if (interrupted_) return false;
   ReplaceSocket(std::move(socket));
   // The window may start or stop the picture meanwhile: what it asked for last is read only
   // now that its commands reach this connection.
@@ -248,7 +402,7 @@ void DevToolsBrowser::PresentAsOrdinaryBrowser(DevToolsSocket& socket) {
     const bool overridden =
         socket
             .Call("Emulation.setUserAgentOverride", {{"userAgent", agent},
-                                                     {"acceptLanguage", "zh-CN,zh;q=0.9"},
+                                                     {"acceptLanguage", kLanguages},
                                                      {"platform", platform},
                                                      {"userAgentMetadata",
                                                       {{"brands", brands},
@@ -286,8 +440,7 @@ bool DevToolsBrowser::EnsureRunning() {
 
 std::optional<Json> DevToolsBrowser::Evaluate(const std::string& expression) {
   if (!EnsureRunning()) return std::nullopt;
-  auto answer =
-      socket_->Call("Runtime.evaluate", {{"expression", expression}, {"returnByValue", true}});
+  auto answer = PageCall("Runtime.evaluate", {{"expression", expression}, {"returnByValue", true}});
   if (!answer || answer->contains("exceptionDetails")) return std::nullopt;
   const Json& result = (*answer)["result"];
   if (!result.is_object() || !result.contains("value")) return std::nullopt;
@@ -302,7 +455,7 @@ std::optional<Text> DevToolsBrowser::EvaluateText(const std::string& expression)
 
 bool DevToolsBrowser::Navigate(TextView url) {
   if (!EnsureRunning()) return false;
-  const auto answer = socket_->Call("Page.navigate", {{"url", Utf8(url)}});
+  const auto answer = PageCall("Page.navigate", {{"url", Utf8(url)}});
   if (!answer) {
     Diagnostics().Failure("pricetool:page-navigate", "the browser did not take the address");
     return false;
@@ -315,7 +468,7 @@ bool DevToolsBrowser::Navigate(TextView url) {
 
 bool DevToolsBrowser::Refresh() {
   if (!EnsureRunning()) return false;
-  return socket_->Call("Page.reload", Json::object()).has_value();
+  return PageCall("Page.reload", Json::object()).has_value();
 }
 
 std::optional<Text> DevToolsBrowser::LocationUrl() {
@@ -394,7 +547,7 @@ void DevToolsBrowser::StartScreencast(HWND window, UINT message) {
   screencasting_ = true;
   ReleaseSRWLockExclusive(&frameLock_);
   // Not connected yet: the connection starts it.
-  PostCommand("Page.startScreencast", ScreencastParams());
+  Send("Page.startScreencast", ScreencastParams());
 }
 
 DevToolsSocket::Json DevToolsBrowser::ScreencastParams() const {
@@ -409,11 +562,11 @@ void DevToolsBrowser::StopScreencast() {
   AcquireSRWLockExclusive(&frameLock_);
   screencasting_ = false;
   ReleaseSRWLockExclusive(&frameLock_);
-  PostCommand("Page.stopScreencast", Json::object());
+  Send("Page.stopScreencast", Json::object());
 }
 
 // On the reader thread: the frame is decoded here, so the window only copies it.
-void DevToolsBrowser::OnEvent(DevToolsSocket& from, const std::string& method, Json& params) {
+void DevToolsBrowser::OnEvent(DevToolsSocket&, const std::string& method, Json& params) {
   if (method != "Page.screencastFrame") return;
   const auto data = params.find("data");
   const auto session = params.find("sessionId");
@@ -423,7 +576,7 @@ void DevToolsBrowser::OnEvent(DevToolsSocket& from, const std::string& method, J
   }
   auto picture = std::make_unique<PagePicture>();
   if (!picture->Decode(data->get_ref<const std::string&>())) {
-    from.Post("Page.screencastFrameAck", {{"sessionId", session->get<int>()}});
+    Send("Page.screencastFrameAck", {{"sessionId", session->get<int>()}});
     return;
   }
   AcquireSRWLockExclusive(&frameLock_);
@@ -437,7 +590,7 @@ void DevToolsBrowser::OnEvent(DevToolsSocket& from, const std::string& method, J
   // The browser sends the next frame only after the last is acknowledged: a frame replaced
   // unread is acknowledged here, the others once the window takes them.
   if (unread) {
-    from.Post("Page.screencastFrameAck", {{"sessionId", dropped}});
+    Send("Page.screencastFrameAck", {{"sessionId", dropped}});
   } else if (window) {
     PostMessageW(window, message, 0, 0);
   }
@@ -448,23 +601,25 @@ std::unique_ptr<PagePicture> DevToolsBrowser::TakeFrame() {
   std::unique_ptr<PagePicture> frame = std::move(frame_);
   const int session = frameSession_;
   ReleaseSRWLockExclusive(&frameLock_);
-  if (frame) PostCommand("Page.screencastFrameAck", {{"sessionId", session}});
+  if (frame) Send("Page.screencastFrameAck", {{"sessionId", session}});
   return frame;
 }
 
 void DevToolsBrowser::MouseEvent(const char* type, int x, int y, const char* button, int clickCount,
                                  int modifiers) {
-  PostCommand("Input.dispatchMouseEvent", {{"type", type},
-                                           {"x", x},
-                                           {"y", y},
-                                           {"button", button},
-                                           {"clickCount", clickCount},
-                                           {"modifiers", modifiers}});
+  Send("Input.dispatchMouseEvent",
+       {{"type", type},
+        {"x", x},
+        {"y", y},
+        {"button", button},
+        {"clickCount", clickCount},
+        {"modifiers", modifiers}},
+       std::string_view(type) == "mouseMoved");
 }
 
 void DevToolsBrowser::MouseWheel(int x, int y, int deltaY) {
-  PostCommand("Input.dispatchMouseEvent",
-              {{"type", "mouseWheel"}, {"x", x}, {"y", y}, {"deltaX", 0}, {"deltaY", deltaY}});
+  Send("Input.dispatchMouseEvent",
+       {{"type", "mouseWheel"}, {"x", x}, {"y", y}, {"deltaX", 0}, {"deltaY", deltaY}});
 }
 
 void DevToolsBrowser::KeyEvent(const char* type, int virtualKey, const std::string& utf8Text,
@@ -482,7 +637,7 @@ void DevToolsBrowser::KeyEvent(const char* type, int virtualKey, const std::stri
     params["text"] = utf8Text;
     params["unmodifiedText"] = utf8Text;
   }
-  PostCommand("Input.dispatchKeyEvent", std::move(params));
+  Send("Input.dispatchKeyEvent", std::move(params));
 }
 
 }  // namespace ssz

@@ -5,14 +5,22 @@
 // assistant's window. To the marketplace it is an ordinary browser: its own user agent
 // without "Headless", navigator.webdriver false, Chinese as its language.
 //
+// A browser left running on the profile by an earlier run (the assistant crashed or was
+// ended) is taken over when it answers, and ended when it does not, before a new one
+// starts; a browser that answers no call for three calls in a row is ended and started
+// again.
+//
 // Threads: the Browser operations, Start() and the launch run on one thread (the order
 // cycle's), which alone replaces the connection. The screencast, the frames and the input
 // may be used from the window's thread at the same time: they never wait for the browser.
+// What they send goes through an outbox that a thread of its own sends from, mouse moves
+// merged while a send is pending.
 #pragma once
 
 #include <windows.h>
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +40,9 @@ struct DevToolsEndpoint {
   // ...or the host and port of a browser to attach to.
   std::wstring host;
   unsigned short port = 0;
+  // How long a call waits for the browser's answer; three calls in a row without one end a
+  // started browser, which is started again.
+  DWORD callTimeoutMs = 10000;
 };
 
 class DevToolsBrowser : public Browser {
@@ -45,8 +56,9 @@ class DevToolsBrowser : public Browser {
   // Every operation below does this again when the browser has gone away since (not more
   // often than every 10 s).
   bool Start();
-  // From any thread: ends the waits for the browser at once (a launch, a call) and starts it
-  // no more; for the program's end, when the browser may hang.
+  // From any thread: ends the waits for the browser at once (a launch, a connection being
+  // made, a call) and starts it no more; for the program's end, when the browser may hang.
+  // Closing the browser afterwards (the destructor) takes a few seconds at most.
   void Interrupt();
 
   bool Navigate(TextView url) override;
@@ -83,8 +95,22 @@ class DevToolsBrowser : public Browser {
   void ReplaceSocket(std::unique_ptr<DevToolsSocket> next);
   // Sends without waiting, from any thread, when connected.
   void PostCommand(const std::string& method, DevToolsSocket::Json params);
+  // Queues for the sender (from any thread, never waiting for the browser); a mouse move
+  // replaces one still queued.
+  void Send(const std::string& method, DevToolsSocket::Json params, bool mouseMove = false);
+  static DWORD WINAPI SenderMain(void* self);
+  void SendUntilStopped();
+  void StopSender();
+  // A call of the operations' thread; counts the calls in a row that got no answer in time.
+  std::optional<DevToolsSocket::Json> PageCall(const std::string& method,
+                                               DevToolsSocket::Json params);
   DevToolsSocket::Json ScreencastParams() const;
+  // Ends a browser of the profile that is not ours yet: taken over when its port answers
+  // (then true, with port_ set), else ended.
+  bool TakeOverLeftBrowser();
   void CloseStartedBrowser();
+  // Ends the started browser at once, without asking it (it does not answer).
+  void EndStartedBrowser();
   void OnEvent(DevToolsSocket& from, const std::string& method, DevToolsSocket::Json& params);
   std::optional<DevToolsSocket::Json> Evaluate(const std::string& expression);
   std::optional<Text> EvaluateText(const std::string& expression);
@@ -95,15 +121,29 @@ class DevToolsBrowser : public Browser {
   std::atomic<bool> interrupted_{false};
 
   // The operations' thread only.
-  UniqueHandle process_;
-  unsigned short port_ = 0;  // of the browser started here
+  UniqueHandle process_, job_;
+  unsigned short port_ = 0;  // of the browser started (or taken over) here
   ULONGLONG nextStartAttempt_ = 0;
   bool connectedOnce_ = false;
+  int unanswered_ = 0;  // calls in a row without an answer in time
 
-  // Replaced by the operations' thread under an exclusive lock; the window's thread posts
-  // through it under a shared one.
+  // Replaced by the operations' thread under an exclusive lock; the sender posts through it
+  // under a shared one. `connecting_` is a connection being set up, for Interrupt().
   mutable SRWLOCK socketLock_ = SRWLOCK_INIT;
   std::unique_ptr<DevToolsSocket> socket_;
+  DevToolsSocket* connecting_ = nullptr;
+
+  // The outbox of the window's input and the frames' acknowledgements, and its sender.
+  struct Outgoing {
+    std::string method;
+    DevToolsSocket::Json params;
+    bool mouseMove;
+  };
+  SRWLOCK outboxLock_ = SRWLOCK_INIT;
+  CONDITION_VARIABLE outboxChanged_ = CONDITION_VARIABLE_INIT;
+  std::deque<Outgoing> outbox_;
+  bool senderStopping_ = false, outboxFullTold_ = false;
+  UniqueHandle sender_;
 
   // The screencast's receiver and the latest unread frame, shared with the reader thread.
   SRWLOCK frameLock_ = SRWLOCK_INIT;

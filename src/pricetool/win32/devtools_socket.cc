@@ -207,8 +207,9 @@ std::optional<int64_t> DevToolsSocket::Shared::Send(const std::string& method, J
 }
 
 std::optional<DevToolsSocket::Json> DevToolsSocket::Call(const std::string& method, Json params,
-                                                         DWORD timeoutMs) {
+                                                         DWORD timeoutMs, bool* timedOut) {
   Shared& s = *shared_;
+  if (timedOut) *timedOut = false;
   const auto id = s.Send(method, std::move(params), true);
   if (!id) return std::nullopt;
   const ULONGLONG deadline = GetTickCount64() + timeoutMs;
@@ -224,6 +225,7 @@ std::optional<DevToolsSocket::Json> DevToolsSocket::Call(const std::string& meth
     const ULONGLONG now = GetTickCount64();
     if (now >= deadline) {
       s.waiting.erase(slot);
+      if (timedOut) *timedOut = true;
       break;
     }
     SleepConditionVariableSRW(&s.answered, &s.lock, static_cast<DWORD>(deadline - now), 0);

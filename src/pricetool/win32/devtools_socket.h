@@ -34,8 +34,10 @@ class DevToolsSocket {
   DevToolsSocket& operator=(const DevToolsSocket&) = delete;
 
   // Sends the command and waits up to `timeoutMs` for its result; none when the target
-  // answers with an error, the time runs out or the connection is gone.
-  std::optional<Json> Call(const std::string& method, Json params, DWORD timeoutMs = 10000);
+  // answers with an error, the time runs out (then *timedOut is set, when given) or the
+  // connection is gone.
+  std::optional<Json> Call(const std::string& method, Json params, DWORD timeoutMs = 10000,
+                           bool* timedOut = nullptr);
   // Sends the command without waiting for its answer.
   bool Post(const std::string& method, Json params);
   // The connection has ended (the browser closed it or went away, or Abort()).

@@ -227,11 +227,14 @@ void Form1Window::Close() {
   KillTimer(hwnd_, kTimer1);
   KillTimer(hwnd_, kCycleTimer);
   MessageBoxW(hwnd_, kClosingWarning, kProgramTitle, MB_OK);
+  if (closing_handler_) closing_handler_();
   // A step still running may not write after the keys are cleared: the gate shuts.
   cycle_->Stop();
   gate_.Shut([](SettingsFile& settings) {
     for (TextView key : {kKeyOrder, kKeyMessage, kKeyChange}) settings.Write(key, u"");
   });
+  // The window goes at once (removing the tray icon can take a moment where no tray runs).
+  ShowWindow(hwnd_, SW_HIDE);
   NOTIFYICONDATAA record = TrayRecord();
   Shell_NotifyIconA(NIM_DELETE, &record);
   DestroyWindow(hwnd_);

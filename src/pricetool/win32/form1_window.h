@@ -56,6 +56,9 @@ class Form1Window : public CycleView {
   SettingsFile& CycleSettings() { return gate_; }
   // Runs `task` where the cycle runs, in order with its steps.
   void RunInCycle(std::function<void()> task) { cycle_->Post(std::move(task)); }
+  // Runs on the window's thread once closing has begun (after the warning), before the
+  // mailbox keys are cleared: the program ends from here on, whatever the browser does.
+  void OnClosing(std::function<void()> closing) { closing_handler_ = std::move(closing); }
 
   // From any thread (the cycle's shows on the window's through a message).
   void ShowAddress(TextView address) override;  // Text1
@@ -88,6 +91,7 @@ class Form1Window : public CycleView {
   BrowserArea& area_;
   std::function<uint32_t()> step_;
   std::function<void()> restart_;
+  std::function<void()> closing_handler_;
   HWND hwnd_ = nullptr, label1_ = nullptr, text1_ = nullptr, webBrowser1_ = nullptr;
   HICON icon_ = nullptr;
   int dpi_ = 96;
