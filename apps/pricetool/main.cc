@@ -84,7 +84,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   // starts: started by the seller, even a window hidden to the tray; started hidden (by
   // relayhost), it leaves a hidden window hidden. When the running copy is ending (its window
   // gone), the later copy waits for its end and runs.
-  ssz::SingleInstance oneCopy(L"pricetool", folder);
+  ssz::SingleInstance oneCopy(ssz::kPriceToolCopyName, folder);
   if (!oneCopy.ShowRunningCopyOrOutlastIt(
           showCommand == SW_HIDE ? ssz::HiddenWindow::kLeave : ssz::HiddenWindow::kShow,
           kRunningCopyWaitMs)) {

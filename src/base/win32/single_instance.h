@@ -14,6 +14,9 @@
 
 namespace ssz {
 
+// The name 改价 holds its one copy per folder by.
+inline constexpr wchar_t kPriceToolCopyName[] = L"pricetool";
+
 // The name that stands for `program` started from `folder`: the same for every spelling of
 // one folder (case, a trailing backslash, short 8.3 names), different for another folder or
 // program, short enough for a kernel object's name and free of backslashes. The folder's

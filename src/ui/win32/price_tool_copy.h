@@ -5,12 +5,10 @@
 
 #include <string>
 
+#include "base/win32/single_instance.h"
 #include "relay/relay_engine.h"
 
 namespace ssz {
-
-// The name 改价 holds its one copy per folder by (SingleInstance).
-inline constexpr wchar_t kPriceToolCopyName[] = L"pricetool";
 
 class PriceToolCopy final : public PriceToolProbe {
  public:
