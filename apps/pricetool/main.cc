@@ -12,6 +12,7 @@
 #include "base/win32/program_folder.h"
 #include "base/win32/single_instance.h"
 #include "base/win32/wide_string.h"
+#include "base/win32/win32_clock.h"
 #include "pricetool/browser_choice.h"
 #include "pricetool/form1_layout.h"
 #include "pricetool/order_cycle.h"
@@ -69,11 +70,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
       folder, area.width, area.height);
 
   std::unique_ptr<ssz::OrderCycle> cycle;
+  const ssz::Win32Clock clock;
   ssz::Form1Window form(
       instance, *ini, *engine.area, [&] { return cycle->Step(); }, [&] { cycle->Restart(); },
       /*cycleOnOwnThread=*/engine.devTools);
   cycle = std::make_unique<ssz::OrderCycle>(*engine.browser, form.CycleSettings(), form,
-                                            ssz::TradeSite(*ini));
+                                            ssz::TradeSite(*ini), clock);
   if (!form.Create(showCommand)) return 1;
   oneCopy.MarkWindow(form.hwnd());
   // Window load: the browser starts on a blank page (on the cycle's thread: starting it
