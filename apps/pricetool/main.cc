@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/win32/folder_watch.h"
 #include "base/win32/log_file.h"
 #include "base/win32/program_folder.h"
 #include "base/win32/single_instance.h"
@@ -81,6 +82,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   // Window load: the browser starts on a blank page (on the cycle's thread: starting it
   // takes seconds).
   form.RunInCycle([&] { engine.browser->Navigate(u"about:blank"); });
+  // relayhost's writes into the mailbox are seen at once, not at the cycle's next look.
+  const ssz::FolderWriteNotifier settingsWrites(folder, [&form] { form.SettingsWritten(); });
   const int exitCode = form.RunMessageLoop();
   // The program ends at once, wherever the cycle stands: a browser call in progress is cut
   // short, and the cycle's thread ends before the cycle and the browser go.
