@@ -9,10 +9,12 @@
 #include <string>
 
 #include "base/diagnostic_log.h"
+#include "base/win32/folder_watch.h"
 #include "base/win32/log_file.h"
 #include "base/win32/program_folder.h"
 #include "base/win32/single_instance.h"
 #include "base/win32/wide_string.h"
+#include "base/win32/win32_clock.h"
 #include "pricetool/browser_choice.h"
 #include "pricetool/form1_layout.h"
 #include "pricetool/order_cycle.h"
@@ -103,11 +105,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
       folder, area.width, area.height);
 
   std::unique_ptr<ssz::OrderCycle> cycle;
+  const ssz::Win32Clock clock;
   ssz::Form1Window form(
       instance, *ini, *engine.area, [&] { return cycle->Step(); }, [&] { cycle->Restart(); },
       /*cycleOnOwnThread=*/engine.devTools);
   cycle = std::make_unique<ssz::OrderCycle>(*engine.browser, form.CycleSettings(), form,
-                                            ssz::TradeSite(*ini));
+                                            ssz::TradeSite(*ini), clock);
   if (!form.Create(showCommand)) return 1;
   oneCopy.MarkWindow(form.hwnd());
   // Closing: a copy started from now on waits for this one's end; the browser's calls are
@@ -120,6 +123,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   // Window load: the browser starts on a blank page (on the cycle's thread: starting it
   // takes seconds).
   form.RunInCycle([&] { engine.browser->Navigate(u"about:blank"); });
+  // relayhost's writes into the mailbox are seen at once, not at the cycle's next look.
+  const ssz::FolderWriteNotifier settingsWrites(folder, [&form] { form.SettingsWritten(); });
   const int exitCode = form.RunMessageLoop();
   // The program ends at once, wherever the cycle stands: a browser call in progress is cut
   // short, and the cycle's thread ends before the cycle and the browser go.

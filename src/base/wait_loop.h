@@ -19,10 +19,13 @@ class WaitPlatform {
   virtual void ProcessEvents() = 0;
   // Sleeps until an event arrives or at most `maxMs` milliseconds pass.
   virtual void Idle(uint32_t maxMs) = 0;
+  // Whether what the wait also waits for has come (a write of setup.ini): the wait ends.
+  virtual bool Woken() { return false; }
 };
 
 // Waits at least `ms` milliseconds of `platform`'s counter, running pending events and
-// idling in between; a wait of 0 returns at once without running any event.
-void RunWait(uint32_t ms, WaitPlatform& platform);
+// idling in between; a wait of 0 returns at once without running any event. Ends sooner,
+// returning true, once the platform says it was woken.
+bool RunWait(uint32_t ms, WaitPlatform& platform);
 
 }  // namespace ssz

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
+#include "base/clock.h"
 #include "base/diagnostic_log.h"
 #include "base/relay_markers.h"
+#include "base/wait_loop.h"
 #include "pricetool/browser.h"
 #include "pricetool/cycle_view.h"
 #include "pricetool/lower_case.h"
@@ -29,11 +32,20 @@ constexpr size_t kSlotCount = 100;
 constexpr uint32_t kPageMs = 1000, kLoginLookMs = 5000, kAfterRefreshMs = 3000,
                    kMailboxLookMs = 3000, kFieldToSubmitMs = 100, kAfterSubmitMs = 3000,
                    kConfirmPollMs = 2000;
+// A page awaited is looked at this often, so that the cycle goes on as soon as it is there.
+// Its limit stays that of a page's wait and 20 polls: the cycle gives up no sooner, and after
+// no fewer looks, than with one look a poll.
+constexpr uint32_t kLookMs = 250;
+constexpr uint32_t kPageLimitMs = kPageMs + kPollLimit * kPageMs;
+constexpr uint32_t kConfirmLimitMs = kAfterSubmitMs + kPollLimit * kConfirmPollMs;
+// The mailbox is looked into every 3 s, and at once when setup.ini was written; the wait
+// between passes ends after 20 of those looks' time.
+constexpr uint32_t kMailboxWaitMs = kPollLimit * kMailboxLookMs;
 
 enum class Stage {
   kBegin,          // a new pass: the list is loaded
   kListWait,       // the list is awaited (also after the login page)
-  kListPoll,       // the list page polled for its markers
+  kListPoll,       // the list page looked at for its markers
   kListLoaded,     // the list page recognised, or the polls ran out
   kNoOrdersLook,   // no order to reprice: the phone's show-orders request awaited
   kAreaPoll,       // the order area awaited
@@ -44,8 +56,7 @@ enum class Stage {
   kPricePoll,
   kPriceFill,
   kPriceSubmit,
-  kConfirmWait,
-  kConfirmPoll,
+  kConfirmPoll,  // the answer to the form awaited
 };
 
 bool ContainsAny(TextView text, std::initializer_list<TextView> parts) {
@@ -62,10 +73,12 @@ bool IsOrderNumber(TextView number) {
 
 class OrderCycle::Impl {
  public:
-  Impl(Browser& browser, SettingsFile& settings, CycleView& view, Text tradeSite)
+  Impl(Browser& browser, SettingsFile& settings, CycleView& view, const Clock& clock,
+       Text tradeSite)
       : browser_(browser, tradeSite + Text(kListPath)),
         settings_(settings),
         view_(view),
+        clock_(clock),
         tradeSite_(std::move(tradeSite)) {}
 
   uint32_t Step();
@@ -74,9 +87,30 @@ class OrderCycle::Impl {
     stage_ = Stage::kBegin;
     lastSummary_.clear();
     noOrdersNoticeDue_ = true;
+    pause_ = 0;
   }
 
  private:
+  uint32_t Run();
+  // Between passes only the mailbox is awaited: a step may come before its pause is over.
+  bool AwaitsMailbox() const {
+    return stage_ == Stage::kAwaitLook || stage_ == Stage::kNoOrdersLook;
+  }
+  // A wait with a limit begins (a page, the answer to the form, the mailbox).
+  void BeginWait(Stage stage) {
+    stage_ = stage;
+    waitStart_ = clock_.TickCount();
+    polls_ = 0;
+  }
+  uint32_t Waited() const { return ElapsedMs(waitStart_, clock_.TickCount()); }
+  // After a look at a page that was not there: the pause to the next look, or none when the
+  // wait's limit (`limitMs` and 20 looks) is reached.
+  std::optional<uint32_t> NextLook(uint32_t limitMs) {
+    const uint32_t waited = Waited();
+    if (++polls_ >= kPollLimit && waited >= limitMs) return std::nullopt;
+    return waited < limitMs ? std::min(kLookMs, limitMs - waited) : kLookMs;
+  }
+
   Text ListAddress() const { return tradeSite_ + Text(kListPath); }
   // Label1, and the cycle's state changes in the diagnostic log.
   void ShowState(TextView state, const char* logged) {
@@ -86,6 +120,18 @@ class OrderCycle::Impl {
     Diagnostics().Note(std::string("pricetool: ") + logged);
   }
   Text Html() { return browser_.BodyInnerHtml().value_or(Text()); }
+  // A show-orders request: "改价" in tborder. After a failure ("发送+改价") it is answered
+  // once relayhost has forwarded the failure text: the phone gets that text first, also
+  // when the next pass is quicker than relayhost's.
+  static bool OrdersAsked(TextView order, TextView change) {
+    if (!Contains(order, kOrderShow)) return false;
+    return order != kOrderSendAndShow || change.empty() || Contains(change, kPriceChangeCommand);
+  }
+  bool OrdersAsked() {
+    const Text order = settings_.Read(kKeyOrder);
+    return order == kOrderSendAndShow ? OrdersAsked(order, settings_.Read(kKeyChange))
+                                      : Contains(order, kOrderShow);
+  }
   void ShowLocation() { view_.ShowAddress(browser_.LocationUrl().value_or(Text())); }
   // "发送" goes into tborder before the text it announces.
   void Announce(TextView message) {
@@ -111,16 +157,20 @@ class OrderCycle::Impl {
   Stage ReadList();
   Stage AnswerOrAwait();
   Stage StartPriceChange(TextView request);
-  Stage FillPriceField();
+  bool FillPriceField();
 
   // Wherever the pass refreshes, the answer to the price form is left for the list.
   ResubmitGuard browser_;
   SettingsFile& settings_;
   CycleView& view_;
+  const Clock& clock_;
   const Text tradeSite_;
 
   Stage stage_ = Stage::kBegin;
   int polls_ = 0;
+  uint32_t waitStart_ = 0;
+  // The pause the last step asked for, from when.
+  uint32_t pause_ = 0, pausedAt_ = 0;
   Text html_;
   bool listRecognised_ = false;
   Text lastSummary_;
@@ -135,7 +185,18 @@ class OrderCycle::Impl {
   std::optional<Text> amount_;
 };
 
+// A step that comes early (the window wakes the cycle when setup.ini was written) looks into
+// the mailbox when that is what the cycle awaits; otherwise it only asks for the rest of its
+// pause.
 uint32_t OrderCycle::Impl::Step() {
+  const uint32_t since = ElapsedMs(pausedAt_, clock_.TickCount());
+  if (since < pause_ && !AwaitsMailbox()) return pause_ - since;
+  pause_ = Run();
+  pausedAt_ = clock_.TickCount();
+  return pause_;
+}
+
+uint32_t OrderCycle::Impl::Run() {
   for (;;) {
     switch (stage_) {
       case Stage::kBegin:
@@ -143,13 +204,12 @@ uint32_t OrderCycle::Impl::Step() {
         view_.ShowAddress(ListAddress());
         browser_.Navigate(ListAddress());
         stage_ = Stage::kListWait;
-        return kPageMs;
+        continue;
       case Stage::kListWait:
-        polls_ = 0;
         html_.clear();
         listRecognised_ = false;
-        stage_ = Stage::kListPoll;
-        return kPageMs;
+        BeginWait(Stage::kListPoll);
+        return kLookMs;
       case Stage::kListPoll:
         html_ = Html();
         if (Contains(html_, kLoginMarkerAccount) && Contains(html_, kLoginMarkerName)) {
@@ -157,7 +217,8 @@ uint32_t OrderCycle::Impl::Step() {
           ShowLocation();
           ShowState(kStateLogin, "the marketplace asks for the seller's login");
           stage_ = Stage::kListWait;
-          return kLoginLookMs + kPageMs;  // the look's own wait, then the list's
+          // The look's own wait, then the list's and its first poll's: one look in 7 s.
+          return kLoginLookMs + kPageMs + kPageMs - kLookMs;
         }
         // The page could not be shown: the old control's own page, or the engine's word for
         // a network error, its error page or a server's failure (500-599).
@@ -172,9 +233,9 @@ uint32_t OrderCycle::Impl::Step() {
           ShowState(kStateLoggedIn, "the list of sold items is shown");
           listRecognised_ = true;
           stage_ = Stage::kListLoaded;
-          return kPageMs;
+          continue;
         }
-        if (++polls_ < kPollLimit) return kPageMs;
+        if (const auto next = NextLook(kPageLimitMs)) return *next;
         stage_ = Stage::kListLoaded;
         continue;
       case Stage::kListLoaded:
@@ -191,28 +252,27 @@ uint32_t OrderCycle::Impl::Step() {
           continue;
         }
         noOrdersNoticeDue_ = true;
-        polls_ = 0;
-        stage_ = Stage::kAreaPoll;
-        return kPageMs;
+        // The list's 1 s after it was recognised belongs to the order area's wait.
+        BeginWait(Stage::kAreaPoll);
+        continue;
       case Stage::kNoOrdersLook:
-        if (polls_ == kPollLimit) {
+        if (Waited() >= kMailboxWaitMs) {
           browser_.Refresh();
           stage_ = Stage::kBegin;
           continue;
         }
-        if (Contains(settings_.Read(kKeyOrder), kOrderShow)) {
+        if (OrdersAsked()) {
           stage_ = Stage::kBegin;
           continue;
         }
-        ++polls_;
-        return kMailboxLookMs;
+        return std::min(kMailboxLookMs, kMailboxWaitMs - Waited());
       case Stage::kAreaPoll:
         html_ = Html();
         if (Contains(html_, kOrderAreaMarker) && Contains(html_, kListMarker)) {
           stage_ = Stage::kReadList;
           continue;
         }
-        if (++polls_ < kPollLimit) return kPageMs;
+        if (const auto next = NextLook(kPageLimitMs)) return *next;
         browser_.Navigate(ListAddress());
         stage_ = Stage::kBegin;
         return kPageMs;
@@ -223,25 +283,22 @@ uint32_t OrderCycle::Impl::Step() {
         stage_ = AnswerOrAwait();
         continue;
       case Stage::kAwaitLook: {
-        if (polls_ == kPollLimit) {
+        if (Waited() >= kMailboxWaitMs) {
           browser_.Refresh();
           stage_ = Stage::kBegin;
           continue;
         }
         const Text order = settings_.Read(kKeyOrder);
         const Text change = settings_.Read(kKeyChange);
-        if (Contains(order, kOrderShow) || Contains(change, kPriceChangeCommand)) {
+        if (OrdersAsked(order, change) || Contains(change, kPriceChangeCommand)) {
           stage_ = Stage::kBegin;
           continue;
         }
-        ++polls_;
-        return kMailboxLookMs;
+        return std::min(kMailboxLookMs, kMailboxWaitMs - Waited());
       }
       case Stage::kPriceWait:
-        // The page's 1 s, then the first poll's own 1 s.
-        polls_ = 0;
-        stage_ = Stage::kPricePoll;
-        return kPageMs + kPageMs;
+        BeginWait(Stage::kPricePoll);
+        return kLookMs;
       case Stage::kPricePoll: {
         const Text html = Html();
         if (Contains(html, kPricePageMarker)) {
@@ -253,29 +310,30 @@ uint32_t OrderCycle::Impl::Step() {
           stage_ = Stage::kBegin;
           continue;
         }
-        if (++polls_ < kPollLimit) return kPageMs;
+        if (const auto next = NextLook(kPageLimitMs)) return *next;
         // Not recognised: the step goes on as if the page were ready.
         stage_ = Stage::kPriceFill;
         continue;
       }
       case Stage::kPriceFill:
-        stage_ = FillPriceField();
-        return stage_ == Stage::kPriceSubmit ? kFieldToSubmitMs : kAfterSubmitMs;
+        if (FillPriceField()) {
+          stage_ = Stage::kPriceSubmit;
+          return kFieldToSubmitMs;
+        }
+        // No field, nothing submitted: the answer's polls run their course.
+        BeginWait(Stage::kConfirmPoll);
+        return kLookMs;
       case Stage::kPriceSubmit:
         browser_.SubmitForm(kPriceFormName);
-        stage_ = Stage::kConfirmWait;
-        return kAfterSubmitMs;
-      case Stage::kConfirmWait:
-        polls_ = 0;
-        stage_ = Stage::kConfirmPoll;
-        return kConfirmPollMs;
+        BeginWait(Stage::kConfirmPoll);
+        return kLookMs;
       case Stage::kConfirmPoll:
         if (Contains(browser_.BodyOuterHtml().value_or(Text()), kPriceConfirmedMarker)) {
           Report(kOrderSend, kPriceSucceeded);
           stage_ = Stage::kBegin;
           continue;
         }
-        if (++polls_ < kPollLimit) return kConfirmPollMs;
+        if (const auto next = NextLook(kConfirmLimitMs)) return *next;
         Report(kOrderSend, kPriceUnconfirmed);
         stage_ = Stage::kAnswerOrAwait;
         continue;
@@ -288,7 +346,7 @@ uint32_t OrderCycle::Impl::Step() {
 // every pass. A price request can name no order now: it is answered with the failure.
 Stage OrderCycle::Impl::NoOrders() {
   ShowState(kStateNoOrders, "the list shows no order waiting for payment");
-  const bool asked = Contains(settings_.Read(kKeyOrder), kOrderShow);
+  const bool asked = OrdersAsked();
   if (Contains(settings_.Read(kKeyChange), kPriceChangeCommand)) {
     Report(kOrderSendAndShow, kPriceFailed);
   } else if (asked || noOrdersNoticeDue_) {
@@ -299,8 +357,8 @@ Stage OrderCycle::Impl::NoOrders() {
     lastSummary_.clear();
     noOrdersNoticeDue_ = false;
   }
-  polls_ = 0;
-  return Stage::kNoOrdersLook;
+  BeginWait(Stage::kNoOrdersLook);
+  return stage_;
 }
 
 Stage OrderCycle::Impl::ReadList() {
@@ -319,13 +377,13 @@ Stage OrderCycle::Impl::ReadList() {
 }
 
 Stage OrderCycle::Impl::AnswerOrAwait() {
-  if (Contains(settings_.Read(kKeyOrder), kOrderShow)) {
+  if (OrdersAsked()) {
     AnnounceOrders(summary_.empty() ? Text(kEmptySummaryAnswer) : summary_);
     browser_.Refresh();
     return Stage::kBegin;
   }
-  polls_ = 0;
-  return Stage::kAwaitLook;
+  BeginWait(Stage::kAwaitLook);
+  return stage_;
 }
 
 // The phone's number names an order of the summary it was shown; that order is changed
@@ -350,21 +408,22 @@ Stage OrderCycle::Impl::StartPriceChange(TextView request) {
   return Stage::kPriceWait;
 }
 
-// The first adjust-amount field gets the amount as typed, and the form is submitted.
-Stage OrderCycle::Impl::FillPriceField() {
+// The first adjust-amount field gets the amount as typed; false when the page has none.
+bool OrderCycle::Impl::FillPriceField() {
   const size_t count = browser_.ElementCount().value_or(0);
   for (size_t i = 0; i < count; ++i) {
     if (LowerCase(browser_.ElementTagName(i).value_or(Text())) != u"input") continue;
     if (!Contains(LowerCase(browser_.ElementOuterHtml(i).value_or(Text())), kAdjustFieldMarker))
       continue;
     if (amount_) browser_.SetElementValue(i, *amount_);
-    return Stage::kPriceSubmit;
+    return true;
   }
-  return Stage::kConfirmWait;
+  return false;
 }
 
-OrderCycle::OrderCycle(Browser& browser, SettingsFile& settings, CycleView& view, Text tradeSite)
-    : impl_(std::make_unique<Impl>(browser, settings, view, std::move(tradeSite))) {}
+OrderCycle::OrderCycle(Browser& browser, SettingsFile& settings, CycleView& view, Text tradeSite,
+                       const Clock& clock)
+    : impl_(std::make_unique<Impl>(browser, settings, view, clock, std::move(tradeSite))) {}
 OrderCycle::~OrderCycle() = default;
 uint32_t OrderCycle::Step() { return impl_->Step(); }
 void OrderCycle::Restart() { impl_->Restart(); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/clock.h"
+#include "base/settings_write_wait.h"
 #include "chatclient/chat_client.h"
 #include "relay/relay_config.h"
 #include "relay/status_log.h"
@@ -42,6 +43,8 @@ struct RelaySeams {
   RelayHost& host;
   StatusLog& status;
   const PriceToolProbe* priceTool = nullptr;  // none: the status command does not tell
+  // Ends the wait between passes when setup.ini is written; none: it lasts its 3 s.
+  SettingsWriteWait* settingsWrites = nullptr;
 };
 
 // Runs the relay loop; returns after the loop ended and host.GoHome() ran.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/diagnostic_log.h"
+#include "base/wait_loop.h"
 #include "chatclient/window_name.h"
 #include "relay/buyer_handler.h"
 #include "relay/mailbox.h"
@@ -37,6 +38,7 @@ RelayLoop::RelayLoop(RelaySeams& seams) : seams_(seams) {
 bool RelayLoop::RunPass() {
   if (StopTestHolds()) return false;
   ForwardMailbox(ctx_);
+  if (seams_.settingsWrites) mailboxAfterForward_ = ReadMailboxKeys(seams_.settings);
   WalkWindows();
   EndPass();
   return true;
@@ -123,8 +125,23 @@ void RelayLoop::EndPass() {
   if (state_.firstPass)
     state_.firstPass = false;  // the second pass follows at once
   else
-    seams_.waiter.WaitMs(kPassWaitMs);
+    WaitBetweenPasses();
   state_.seenLines.Cut(ctx_.Now());
+}
+
+// The 3 s between passes, ended as soon as the assistant has written a text for the phone
+// into the mailbox: it is forwarded at once, not at the next pass.
+void RelayLoop::WaitBetweenPasses() {
+  if (!seams_.settingsWrites) {
+    seams_.waiter.WaitMs(kPassWaitMs);
+    return;
+  }
+  const uint32_t start = seams_.clock.TickCount();
+  for (uint32_t waited = 0; waited < kPassWaitMs;
+       waited = ElapsedMs(start, seams_.clock.TickCount())) {
+    if (!seams_.settingsWrites->WaitMsOrSettingsWrite(kPassWaitMs - waited)) return;
+    if (TextForPhoneWritten(mailboxAfterForward_, ReadMailboxKeys(seams_.settings))) return;
+  }
 }
 
 void RelayLoop::ReportUndeliveredReplies() {

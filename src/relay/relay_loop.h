@@ -6,6 +6,7 @@
 
 #include "relay/frame_title.h"
 #include "relay/loop_state.h"
+#include "relay/mailbox_keys.h"
 #include "relay/pass_findings.h"
 
 namespace ssz {
@@ -36,6 +37,7 @@ class RelayLoop {
   void VisitRelay(WindowHandle window, const FrameClass& frame);
   void VisitCustomer(WindowHandle window, const FrameClass& frame);
   void EndPass();
+  void WaitBetweenPasses();
   void ReportUndeliveredReplies();
   void RemindOfWaitingBuyers();
   size_t SuggestionCharacters() const;
@@ -45,6 +47,7 @@ class RelayLoop {
   RelayContext ctx_{seams_, state_};
   size_t undeliveredReported_ = 0;
   std::optional<PassFindings> findings_;  // what the last pass found, for the log
+  MailboxKeys mailboxAfterForward_;       // the keys as this pass's forwarding left them
 };
 
 }  // namespace ssz

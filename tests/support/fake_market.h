@@ -63,7 +63,8 @@ class FakeMarket : public Browser {
   bool loggedIn = true;
   std::vector<MarketOrder> orders;
   uint32_t loadMs = 300;
-  int failNextLoads = 0;           // these loads show the browser's "无法显示" page
+  std::optional<uint32_t> priceChangeLoadMs;  // the price-change page's own, if not loadMs
+  int failNextLoads = 0;                      // these loads show the browser's "无法显示" page
   bool down = false;               // the marketplace is unreachable: every load fails (LoadFailed)
   bool priceChangeErrors = false;  // the price-change page reports an error
   bool confirmSubmits = true;      // a submit is answered with "价格修改成功"
@@ -154,7 +155,9 @@ class FakeMarket : public Browser {
 
  private:
   void Load() {
-    readyAt_ = clock_.TickCount() + loadMs;
+    const bool priceChange = Contains(url_, u"/trade/modify_price.htm");
+    readyAt_ =
+        clock_.TickCount() + (priceChange && priceChangeLoadMs ? *priceChangeLoadMs : loadMs);
     values_.clear();
     if (down && url_ != u"about:blank") return Show(Page::kLoadFailed);
     if (failNextLoads > 0) {

@@ -43,15 +43,38 @@ class OrderCycleTest : public ::testing::Test {
     market.orders = {{u"51001", u"连衣裙", u"buyer_a", u"100.00"},
                      {u"52002", u"手机壳", u"buyer_b", u"9.90"}};
   }
-  void Drive() {
-    time.After(cycle.Step(), [this] { Drive(); });
+  // The window's timer: the next step after the pause the last one asked for. A step
+  // scheduled anew replaces the one pending.
+  void Schedule(uint32_t ms) {
+    const int generation = ++generation_;
+    time.After(ms, [this, generation] {
+      if (generation == generation_) Schedule(cycle.Step());
+    });
   }
-  void RunSeconds(int seconds) {
+  void RunMs(uint32_t ms) {
     if (!started_) {
       started_ = true;
-      time.After(0, [this] { Drive(); });
+      Schedule(0);
     }
-    time.WaitMs(seconds * 1000);
+    time.WaitMs(ms);
+  }
+  void RunSeconds(int seconds) { RunMs(seconds * 1000); }
+  // relayhost writes setup.ini: the window is told at once and steps the cycle.
+  void WriteAsRelay(const char16_t* key, const char16_t* value) {
+    settings.values[key] = value;
+    Schedule(0);
+  }
+  // When the browser was last sent to a price-change page.
+  uint32_t PriceChangeNavigationTick() const {
+    for (size_t i = market.navigations.size(); i-- > 0;)
+      if (Contains(market.navigations[i], u"modify_price")) return market.navigationTicks[i];
+    return 0;
+  }
+  // Runs until `done` holds, in steps of 10 ms, at most `limitMs`; the time it took.
+  uint32_t MsUntil(const std::function<bool()>& done, uint32_t limitMs = 300000) {
+    const int64_t start = time.ElapsedMs();
+    while (!done() && time.ElapsedMs() - start < limitMs) RunMs(10);
+    return static_cast<uint32_t>(time.ElapsedMs() - start);
   }
   // The values written to `key`, in order.
   std::vector<Text> Writes(const std::string& key) const {
@@ -84,8 +107,9 @@ class OrderCycleTest : public ::testing::Test {
   FakeMarket market{time, kSite};
   MemorySettings settings;
   RecordingView view;
-  OrderCycle cycle{market, settings, view, kSite};
+  OrderCycle cycle{market, settings, view, kSite, time};
   bool started_ = false;
+  int generation_ = 0;
 };
 
 const Text kTwoOrders =
@@ -212,17 +236,115 @@ TEST_F(OrderCycleTest, AnOrderNumberThatIsNotDigitsIsNeverOpened) {
   EXPECT_EQ(market.PriceChangeOrders(), std::vector<Text>{u"52002"});
 }
 
-// The price-change page is first read 2 s after the navigation (1 s, then a poll's 1 s).
-TEST_F(OrderCycleTest, ThePriceChangePageIsFirstReadTwoSecondsAfterNavigating) {
+// An awaited page is looked at every 250 ms: the price-change page that loads in 600 ms is
+// read 250 ms after the navigation and then every 250 ms until it is there.
+TEST_F(OrderCycleTest, ThePriceChangePageIsLookedAtEveryQuarterSecondUntilItIsThere) {
   RunSeconds(20);
+  market.loadMs = 600;
   settings.values[u"tbchage"] = u"改价 1001 -10";
   RunSeconds(30);
   ASSERT_EQ(market.PriceChangeOrders().size(), 1u);
-  const uint32_t navigated = market.navigationTicks.back();
-  const auto firstRead = std::find_if(market.htmlReadTicks.begin(), market.htmlReadTicks.end(),
-                                      [&](uint32_t tick) { return tick > navigated; });
-  ASSERT_NE(firstRead, market.htmlReadTicks.end());
-  EXPECT_EQ(*firstRead - navigated, 2000u);
+  const uint32_t navigated = PriceChangeNavigationTick();
+  std::vector<uint32_t> reads;
+  for (uint32_t tick : market.htmlReadTicks)
+    if (tick > navigated && tick <= navigated + 1000) reads.push_back(tick - navigated);
+  EXPECT_EQ(reads, (std::vector<uint32_t>{250, 500, 750}));  // ready at 600: read at 750
+  ASSERT_EQ(market.submits.size(), 1u);
+}
+
+// From relayhost's write of a request to the result: the mailbox is looked into when the
+// window is told of the write, and every page is used as soon as it is there.
+TEST_F(OrderCycleTest, APriceChangeTakesOnlyAsLongAsThePagesTakeToLoad) {
+  RunSeconds(30);  // the list is announced; the cycle waits between passes
+  RelayTakesTheMailbox();
+  settings.log.clear();
+  WriteAsRelay(u"tbchage", u"改价 1001 -10");
+  const uint32_t took = MsUntil([&] { return !Writes("tbchage").empty(); });
+  EXPECT_EQ(Writes("tbchage"), std::vector<Text>{kSuccess});
+  // The list (300 ms) and the price-change page (300 ms) each seen at the look after they
+  // loaded, 0.1 s before the submit, the answer at the next look: about 1.6 s, where the
+  // fixed waits took 13 s.
+  EXPECT_LE(took, 2000u);
+
+  // A show-orders request is answered as soon: the new pass reads the list at once.
+  RunSeconds(10);
+  RelayTakesTheMailbox();
+  settings.log.clear();
+  WriteAsRelay(u"tborder", u"改价");
+  EXPECT_LE(MsUntil([&] { return !Writes("tbmsg").empty(); }), 1000u);
+}
+
+// The waits' limits, with setup.ini written all the time meanwhile (the window then steps
+// the cycle early, again and again) or not at all.
+class OrderCycleLimitsTest : public OrderCycleTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void Run(uint32_t ms) {
+    for (uint32_t ran = 0; ran < ms; ran += 70) {
+      RunMs(70);
+      if (GetParam()) Schedule(0);
+    }
+  }
+};
+INSTANTIATE_TEST_SUITE_P(SetupIniWritten, OrderCycleLimitsTest, ::testing::Bool());
+
+// Every limit stays as it was: the same time (a page's 1 s and 20 polls of 1 s, the answer's
+// 3 s and 20 polls of 2 s) and no fewer looks before the cycle gives up.
+TEST_P(OrderCycleLimitsTest, ThePriceChangePageIsTakenAsItIsAfter21Seconds) {
+  RunSeconds(30);
+  market.priceChangeLoadMs = 100000000;  // it never comes
+  WriteAsRelay(u"tbchage", u"改价 1001 -10");
+  Run(40000);
+  ASSERT_EQ(market.PriceChangeOrders().size(), 1u);
+  const uint32_t navigated = PriceChangeNavigationTick();
+  std::vector<uint32_t> looks;
+  for (uint32_t tick : market.htmlReadTicks)
+    if (tick > navigated) looks.push_back(tick - navigated);
+  ASSERT_FALSE(looks.empty());
+  EXPECT_GE(looks.back(), 21000u);  // the last look, then the page is taken as it is
+  EXPECT_LT(looks.back(), 21100u);
+  EXPECT_GE(looks.size(), 20u);
+}
+
+TEST_P(OrderCycleLimitsTest, AnUnconfirmedChangeIsReported43SecondsAfterTheSubmit) {
+  RunSeconds(30);
+  market.confirmSubmits = false;
+  uint32_t submitted = 0;
+  market.onSubmit = [&] { submitted = time.TickCount(); };
+  RelayTakesTheMailbox();
+  settings.log.clear();
+  WriteAsRelay(u"tbchage", u"改价 1001 -10");
+  while (Writes("tbchage").empty() && time.ElapsedMs() < 200000) Run(70);
+  ASSERT_EQ(Writes("tbchage"), std::vector<Text>{kUnconfirmed});
+  ASSERT_NE(submitted, 0u);
+  EXPECT_GE(time.TickCount() - submitted, 43000u);
+  EXPECT_LT(time.TickCount() - submitted, 43100u);
+}
+
+TEST_P(OrderCycleLimitsTest, AListThatNeverLoadsIsRefreshed21SecondsAfterItsNavigation) {
+  market.loadMs = 100000000;
+  Run(20000);
+  EXPECT_EQ(market.refreshes, 0);
+  Run(1100);
+  EXPECT_EQ(market.refreshes, 1);
+  EXPECT_GE(market.htmlReads, 20);
+}
+
+// Between passes the mailbox is looked into every 3 s without a word from the window, and
+// the wait ends after 20 looks' time (60 s) with a new pass.
+TEST_P(OrderCycleLimitsTest, TheWaitBetweenPassesKeepsItsMinuteAndItsLooks) {
+  RunSeconds(5);
+  ASSERT_EQ(Writes("tbmsg").size(), 1u);  // announced; the wait has begun
+  const size_t navigations = market.navigations.size();
+  const int64_t begun = time.ElapsedMs();
+  while (market.navigations.size() == navigations && time.ElapsedMs() - begun < 100000) Run(70);
+  const int64_t waited = time.ElapsedMs() - begun;
+  EXPECT_GE(waited, 55000);  // the wait began within the first 5 s
+  EXPECT_LE(waited, 60100);
+  // A request written without a word to the window is found by the next 3 s look.
+  RunSeconds(5);
+  settings.values[u"tborder"] = u"改价";
+  settings.log.clear();
+  EXPECT_LE(MsUntil([&] { return !Writes("tbmsg").empty(); }), 3000u + 1000u);
 }
 
 // An unreachable marketplace (refused, reset, a 502: the engine says the load failed) is
@@ -247,8 +369,8 @@ TEST_F(OrderCycleTest, AFailedLoadIsRefreshedAtOnceAndTheCycleRecoversWhenTheSit
 TEST_F(OrderCycleTest, APriceRequestIsDoneOnceWhileTheSiteGoesAwayAndComesBack) {
   RunSeconds(20);
   settings.values[u"tbchage"] = u"改价 1001 -10";
-  while (market.PriceChangeOrders().empty()) RunSeconds(1);
-  market.down = true;  // the price page has loaded; the form's request will not arrive
+  while (market.PriceChangeOrders().empty()) RunMs(10);
+  market.down = true;  // the price page is loading; the form's request will not arrive
   RunSeconds(80);
   market.down = false;
   RunSeconds(80);
@@ -304,7 +426,7 @@ TEST_F(OrderCycleTest, PriceResultsAreWrittenInOrderAndFollowedByTheirPass) {
     c.setUp(m);
     MemorySettings s;
     RecordingView v;
-    OrderCycle oc{m, s, v, kSite};
+    OrderCycle oc{m, s, v, kSite, t};
     std::function<void()> drive = [&] { t.After(oc.Step(), drive); };
     t.After(0, drive);
     t.WaitMs(20000);
@@ -325,7 +447,11 @@ TEST_F(OrderCycleTest, PriceResultsAreWrittenInOrderAndFollowedByTheirPass) {
                   Contains(s.values[u"tbmsg"], u"【8.40】"));
     }
     if (c.result == kFailure) {
-      // "发送+改价" left by relayhost makes the next pass send the list again.
+      // The list waits until relayhost has forwarded the failure text, so that the phone gets
+      // that text first; then "发送+改价", left by relayhost, makes a pass send the list again.
+      EXPECT_EQ(s.values[u"tbmsg"], u"");
+      s.values[u"tbchage"] = u"";
+      t.WaitMs(5000);
       EXPECT_EQ(s.values[u"tbmsg"], kTwoOrders);
     }
   }

@@ -75,7 +75,7 @@ class PriceExchange : public RelayScenario {
   FakeMarket market{time, kSite};
   AssistantSettings assistantSettings{settings, time};
   SilentView view;
-  OrderCycle cycle{market, assistantSettings, view, kSite};
+  OrderCycle cycle{market, assistantSettings, view, kSite, time};
 };
 
 const Text kList =

@@ -29,7 +29,9 @@ class VirtualPlatform : public WaitPlatform {
     idles.push_back(maxMs);
     ticks_ += idleStep ? std::min(idleStep, maxMs) : maxMs;
   }
+  bool Woken() override { return wakeAt && ticks_ >= wakeAt; }
   uint32_t ticks_;
+  uint32_t wakeAt = 0;  // what the wait also waits for comes then (0: never)
   uint32_t eventCost = 0;
   uint32_t idleStep = 0;
   int eventRuns = 0;
@@ -60,6 +62,21 @@ TEST(RunWait, EndsAfterTheGivenTimeAlsoAcrossTheWrap) {
     EXPECT_LE(waited, c.ms + c.eventCost);
     EXPECT_GE(platform.eventRuns, 1);
   }
+}
+
+// A wait that is also woken (setup.ini written) ends at the wake and says so; one that is
+// not ends after its time and says that.
+TEST(RunWait, AWakeEndsTheWaitAndIsTold) {
+  VirtualPlatform woken(1000);
+  woken.idleStep = 10;
+  woken.wakeAt = 1250;
+  EXPECT_TRUE(RunWait(3000, woken));
+  EXPECT_EQ(woken.ticks_, 1250u);
+
+  VirtualPlatform whole(1000);
+  whole.idleStep = 10;
+  EXPECT_FALSE(RunWait(3000, whole));
+  EXPECT_EQ(whole.ticks_, 4000u);
 }
 
 TEST(RunWait, IdlesOnlyForWhatIsLeft) {

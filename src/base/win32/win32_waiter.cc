@@ -5,6 +5,7 @@
 #include <mmsystem.h>
 
 #include "base/wait_loop.h"
+#include "base/win32/folder_watch.h"
 
 namespace ssz {
 
@@ -12,6 +13,7 @@ namespace {
 
 class ThreadMessages : public WaitPlatform {
  public:
+  explicit ThreadMessages(FolderWatch* watch = nullptr) : watch_(watch) {}
   uint32_t Ticks() override { return timeGetTime(); }
 
   void ProcessEvents() override {
@@ -29,19 +31,32 @@ class ThreadMessages : public WaitPlatform {
   }
 
   void Idle(uint32_t maxMs) override {
-    if (quit_) {
+    // The watch of setup.ini's folder, in a wait that it may end.
+    HANDLE written = watch_ ? watch_->handle() : nullptr;
+    DWORD result = WAIT_TIMEOUT;
+    if (!quit_) {
+      // MWMO_INPUTAVAILABLE: also wake for input that an earlier peek saw but left queued.
+      result = MsgWaitForMultipleObjectsEx(written ? 1 : 0, &written, maxMs, QS_ALLINPUT,
+                                           MWMO_INPUTAVAILABLE);
+    } else if (written) {
+      result = WaitForSingleObject(written, maxMs);
+    } else {
       Sleep(maxMs);
-      return;
     }
-    // MWMO_INPUTAVAILABLE: also wake for input that an earlier peek saw but left queued.
-    MsgWaitForMultipleObjectsEx(0, nullptr, maxMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (written && result == WAIT_OBJECT_0) {
+      woken_ = true;
+      watch_->Rearm();
+    }
   }
+  bool Woken() override { return woken_; }
 
   ~ThreadMessages() override {
     if (quit_) PostQuitMessage(exitCode_);
   }
 
  private:
+  FolderWatch* watch_;
+  bool woken_ = false;
   bool quit_ = false;
   int exitCode_ = 0;
 };
@@ -51,6 +66,11 @@ class ThreadMessages : public WaitPlatform {
 void Win32Waiter::WaitMs(uint32_t ms) {
   ThreadMessages messages;
   RunWait(ms, messages);
+}
+
+bool Win32Waiter::WaitMsOrSettingsWrite(uint32_t ms) {
+  ThreadMessages messages(settingsFolder_);
+  return RunWait(ms, messages);
 }
 
 }  // namespace ssz

@@ -187,8 +187,10 @@ void Form1Window::RunCycleStep() {
 void Form1Window::OnStepDone(uint32_t pause) {
   stepRunning_ = false;
   if (closing_) return;
-  // A restart asked for during the step has run after it: the new cycle starts at once.
-  ScheduleStep(std::exchange(restartPending_, false) ? 0 : pause);
+  // A restart asked for during the step has run after it: the new cycle starts at once;
+  // so does the step after a write of setup.ini.
+  const bool now = std::exchange(restartPending_, false) | std::exchange(wakePending_, false);
+  ScheduleStep(now ? 0 : pause);
 }
 
 void Form1Window::RestartCycle() {
@@ -272,6 +274,15 @@ LRESULT Form1Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kStepDoneMessage:
       OnStepDone(static_cast<uint32_t>(wParam));
+      return 0;
+    case kSettingsWrittenMessage:
+      // The cycle has begun (Timer1's tick or a click): its next step comes now.
+      if (closing_ || !timerStarted_) return 0;
+      if (stepRunning_) {
+        wakePending_ = true;
+      } else {
+        RunCycleStep();
+      }
       return 0;
     case kShowTextMessage: {
       const std::unique_ptr<ShownText> shown(reinterpret_cast<ShownText*>(lParam));

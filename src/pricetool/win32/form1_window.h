@@ -32,8 +32,10 @@ class Form1Window : public CycleView {
   static constexpr wchar_t kAreaClassName[] = L"SszWebBrowser1";
   static constexpr UINT kTimer1 = 1, kCycleTimer = 2;
   static constexpr int kCommand1Id = 101, kCommand2Id = 102, kText1Id = 103, kLabel1Id = 104;
-  // A step has ended (wParam: its pause in ms); Text1's or Label1's new text (lParam).
-  static constexpr UINT kStepDoneMessage = WM_APP + 1, kShowTextMessage = WM_APP + 2;
+  // A step has ended (wParam: its pause in ms); Text1's or Label1's new text (lParam);
+  // setup.ini may have been written.
+  static constexpr UINT kStepDoneMessage = WM_APP + 1, kShowTextMessage = WM_APP + 2,
+                        kSettingsWrittenMessage = WM_APP + 3;
 
   // `step` runs the cycle to its next pause and returns it in ms; `restart` abandons the
   // cycle and starts it from its beginning with an empty LastSummary. Both run on the
@@ -59,6 +61,9 @@ class Form1Window : public CycleView {
   // Runs on the window's thread once closing has begun (after the warning), before the
   // mailbox keys are cleared: the program ends from here on, whatever the browser does.
   void OnClosing(std::function<void()> closing) { closing_handler_ = std::move(closing); }
+  // From any thread: setup.ini may have been written; the cycle's next step comes at once
+  // (between passes it looks into the mailbox then).
+  void SettingsWritten() const { PostMessageW(hwnd_, kSettingsWrittenMessage, 0, 0); }
 
   // From any thread (the cycle's shows on the window's through a message).
   void ShowAddress(TextView address) override;  // Text1
@@ -100,6 +105,8 @@ class Form1Window : public CycleView {
   bool timerStarted_ = false;  // Timer1 has started the cycle
   // A step is on the cycle's thread; a restart waits for it to end.
   bool stepRunning_ = false, restartPending_ = false;
+  // setup.ini was written while a step ran: the next step follows it at once.
+  bool wakePending_ = false;
   bool closing_ = false, trayAdded_ = false;
   std::wstring state_;
   // Last, so that it goes first: the thread ends before anything its tasks use.
