@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/relay_markers.h"
+#include "relay/reply_checks.h"
+#include "relay/transcript_entries.h"
 #include "relay/visitors.h"
 
 namespace ssz {
@@ -30,27 +32,62 @@ Text Duration(int64_t minutes) {
 
 }  // namespace
 
-void RunStatus::Forwarded(int row, WindowHandle window, TextView buyerName, const LocalTime& now) {
+void RunStatus::Forwarded(int row, WindowHandle window, TextView buyerName, TextView entry,
+                          const LocalTime& now) {
   ++forwarded_;
   if (row < 0 || row >= WindowTable::kMostRows) return;
   if (waiting_.size() <= static_cast<size_t>(row)) waiting_.resize(static_cast<size_t>(row) + 1);
   std::optional<Slot>& slot = waiting_[static_cast<size_t>(row)];
   // The row's earlier conversation is over: its number belongs to this one now.
-  if (!slot || slot->window != window) slot = Slot{window, Text(buyerName), now};
+  if (!slot || slot->window != window) slot = Slot{window, Text(buyerName), {}, {}};
+  // A buyer who writes on and on: the oldest message keeps the time, the ones after it are
+  // enough to tell which an answer follows.
+  if (slot->messages.size() == kMessagesKept) slot->messages.erase(slot->messages.begin() + 1);
+  slot->messages.push_back({Text(entry), now});
 }
 
-void RunStatus::Replied(WindowHandle window) {
-  for (std::optional<Slot>& slot : waiting_)
-    if (slot && slot->window == window) slot.reset();
+RunStatus::Slot* RunStatus::SlotOf(int row, WindowHandle window) {
+  if (row < 0 || static_cast<size_t>(row) >= waiting_.size()) return nullptr;
+  std::optional<Slot>& slot = waiting_[static_cast<size_t>(row)];
+  return slot && slot->window == window ? &*slot : nullptr;
+}
+
+void RunStatus::TypedForBuyer(int row, WindowHandle window, TextView text) {
+  Slot* slot = SlotOf(row, window);
+  if (!slot) return;  // nobody waits there: its line will stand above the next message
+  if (slot->ownTexts.size() == kOwnTextsKept) slot->ownTexts.erase(slot->ownTexts.begin());
+  slot->ownTexts.push_back(AsShownInHistory(text));
+}
+
+void RunStatus::Read(int row, WindowHandle window, TextView tail, TextView seller) {
+  Slot* slot = SlotOf(row, window);
+  if (!slot || seller.empty()) return;
+  const std::vector<TextView> entries = TranscriptEntries(tail);
+  // The newest line of the seller that is no text of the relay's own.
+  size_t answer = entries.size();
+  for (size_t i = entries.size(); i-- > 0;) {
+    if (!IsSellerEntry(entries[i], seller)) continue;
+    const TextView text = entries[i].substr(entries[i].find(u"):") + 2);
+    if (std::find(slot->ownTexts.begin(), slot->ownTexts.end(), text) != slot->ownTexts.end())
+      continue;
+    answer = i;
+    break;
+  }
+  if (answer == entries.size()) return;
+  std::erase_if(slot->messages, [&](const Message& message) {
+    const auto at = std::find(entries.begin(), entries.end(), TextView(message.entry));
+    return at == entries.end() || static_cast<size_t>(at - entries.begin()) < answer;
+  });
+  if (slot->messages.empty()) waiting_[static_cast<size_t>(row)].reset();
 }
 
 std::vector<RunStatus::Waiting> RunStatus::WaitingBuyers(
-    const WindowTable& table, const std::function<bool(WindowHandle)>& open) const {
+    const WindowTable& table, const std::function<bool(WindowHandle)>& counts) const {
   std::vector<Waiting> waiting;
   for (int row = 0; row < static_cast<int>(waiting_.size()); ++row) {
     const std::optional<Slot>& slot = waiting_[static_cast<size_t>(row)];
-    if (slot && table.WindowOf(row) == slot->window && open(slot->window))
-      waiting.push_back({row, slot->buyerName, slot->since});
+    if (slot && table.WindowOf(row) == slot->window && counts(slot->window))
+      waiting.push_back({row, slot->buyerName, slot->messages.front().since});
   }
   std::stable_sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) {
     return MinuteNumber(a.since) * 60 + a.since.second <
