@@ -115,6 +115,11 @@ void ChatWorld::SetHistoryDelay(TextView partner, uint32_t ms) {
   historyDelays_[Text(partner)] = ms;
 }
 
+void ChatWorld::ClearScreen(WindowHandle window) {
+  if (Window* w = Find(window)) w->clearedAt = clock_.TickCount();
+  Changed();
+}
+
 void ChatWorld::SetTitle(WindowHandle window, TextView title) {
   if (Window* w = Find(window)) w->title = Text(title);
   Changed();
@@ -188,6 +193,7 @@ std::optional<Text> ChatWorld::HistoryText(WindowHandle window) const {
   for (const ChatMessage& m : Messages(*w->partner)) {
     // Not shown yet (the tick counter wraps: the difference decides).
     if (static_cast<int32_t>(tick - m.shownAt) < 0) break;
+    if (w->clearedAt && static_cast<int32_t>(m.shownAt - *w->clearedAt) <= 0) continue;
     out += m.nick;
     out += u" (";
     out += HeaderTime(m.time, today);
