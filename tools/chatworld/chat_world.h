@@ -127,7 +127,7 @@ class ChatWorld {
     bool historyReadable = true;
     bool inputHung = false;
     Text input;
-    std::optional<uint32_t> clearedAt;  // the tick of the last clear screen
+    size_t cleared = 0;  // the conversation's first messages, cleared from its screen
   };
   Window* Find(WindowHandle window);
   const Window* Find(WindowHandle window) const;
