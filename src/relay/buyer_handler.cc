@@ -42,9 +42,7 @@ void Forward(RelayContext& ctx, WindowHandle window, TextView buyerName, int row
     if (forward != state.lastForward) {
       ctx.QueueForPhone(forward, window);
       state.table.Stamp(row, ctx.Now());
-      state.status.Forwarded(row, window, buyerName,
-                             message.empty() || message == u" " ? kPictureMessage : message,
-                             ctx.Now());
+      state.status.Forwarded(row, window, buyerName, entry, ctx.Now());
     }
     if (suggestion) state.suggestions[window] = std::move(*suggestion);
     state.lastCustomer = window;
@@ -56,7 +54,7 @@ void Forward(RelayContext& ctx, WindowHandle window, TextView buyerName, int row
   state.lastForward = forward;
 }
 
-void GreetVisitor(RelayContext& ctx, WindowHandle window, TextView buyerName) {
+void GreetVisitor(RelayContext& ctx, WindowHandle window, TextView buyerName, int row) {
   LoopState& state = ctx.state;
   if (state.knownVisitors.Known(buyerName)) return;
   if (state.firstPass) {  // buyers whose conversations were open at the start are known
@@ -71,10 +69,13 @@ void GreetVisitor(RelayContext& ctx, WindowHandle window, TextView buyerName) {
   line += kStatusVisitorSuffix;
   ctx.AddStatus(line);
   // Copies: the editors may change while SendText waits.
-  if (const Text hello = ctx.config().hello1; !hello.empty())
+  auto greet = [&](const Text& hello) {
+    if (hello.empty()) return;
+    state.status.TypedForBuyer(row, window, hello);  // a greeting answers nothing
     ctx.seams.chat.SendText(window, hello);
-  if (const Text hello = ctx.config().hello2; !hello.empty())
-    ctx.seams.chat.SendText(window, hello);
+  };
+  greet(Text(ctx.config().hello1));
+  greet(Text(ctx.config().hello2));
   state.knownVisitors.Add(buyerName);
 }
 
@@ -85,6 +86,8 @@ void HandleBuyer(RelayContext& ctx, WindowHandle window, TextView buyerName, int
   const Text tail = ctx.seams.chat.ReadTranscript(window, kReadWholeTail);
   const LocalTime readAt = ctx.Now();
   state.replies.Confirm(window, tail, state.sellerAccount, readAt);
+  // A line of the seller (a reply from the phone or one typed at the PC) drops a suggestion.
+  if (state.status.Read(row, window, tail, state.sellerAccount)) ctx.DropSuggestion(window);
   const auto entries = TranscriptEntries(tail);
   for (TextView entry : entries) state.seenLines.Touch(entry, readAt);
 
@@ -99,8 +102,9 @@ void HandleBuyer(RelayContext& ctx, WindowHandle window, TextView buyerName, int
     }
     if (!ctx.config().qalist.empty()) {
       if (const auto answer = BookAnswer(ctx, MessageText(entry))) {
+        state.status.TypedForBuyer(row, window, *answer);
         ctx.seams.chat.SendText(window, *answer);
-        ctx.ReplyReached(window);
+        ctx.DropSuggestion(window);
         state.table.Stamp(row, ctx.Now());
         state.seenLines.Add(entry, ctx.Now());
         state.journal->Record(entry, ctx.Now());
@@ -111,7 +115,7 @@ void HandleBuyer(RelayContext& ctx, WindowHandle window, TextView buyerName, int
     }
     Forward(ctx, window, buyerName, row, entry);
   }
-  GreetVisitor(ctx, window, buyerName);
+  GreetVisitor(ctx, window, buyerName, row);
 }
 
 }  // namespace ssz

@@ -56,12 +56,9 @@ struct RelayContext {
   bool FlushPhoneTexts();
   // Whether the relay conversation as last met is still open.
   bool RelayOpen() const;
-  // A reply reached `window` (from the phone, the answer book or the seller at the PC): its
-  // buyer waits no longer and its suggestion is dropped.
-  void ReplyReached(WindowHandle window) {
-    state.status.Replied(window);
-    state.suggestions.erase(window);
-  }
+  // A reply reached `window` (from the phone, the answer book or the seller at the PC): the
+  // suggestion shown for it is dropped.
+  void DropSuggestion(WindowHandle window) { state.suggestions.erase(window); }
 };
 
 }  // namespace ssz

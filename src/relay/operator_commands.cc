@@ -35,8 +35,10 @@ void TypeReply(RelayContext& ctx, WindowHandle window, const Text& text) {
   const WindowTable& table = ctx.state.table;
   for (int row = 0; row < table.Rows(); ++row)
     if (table.WindowOf(row) == window) id = WindowId(row, ctx.config().chineseIds);
+  // Its buyer waits no longer once the history shows it (RunStatus::Read); until then, or
+  // until it is reported undelivered, the status leaves the buyer out.
   ctx.state.replies.Expect(window, std::move(id), text, sent, typedAt);
-  ctx.ReplyReached(window);
+  ctx.DropSuggestion(window);
 }
 
 // The phone's "1001#": the conversation's latest suggested answer, typed as a reply; the phone
@@ -79,13 +81,25 @@ void ReplyToLastCustomer(RelayContext& ctx, TextView command) {
 // "状态状态": how forwarding stands, answered in the relay conversation, never to a buyer.
 void SendStatusReport(RelayContext& ctx) {
   ChatClient& chat = ctx.seams.chat;
-  const auto waiting = ctx.state.status.WaitingBuyers(
-      ctx.state.table, [&](WindowHandle w) { return !chat.FrameTitle(w).empty(); });
+  const auto waiting = ctx.state.status.WaitingBuyers(ctx.state.table, [&](WindowHandle w) {
+    return !ctx.state.replies.Awaits(w) && !chat.FrameTitle(w).empty();
+  });
   std::optional<bool> priceTool;
   if (ctx.seams.priceTool) priceTool = ctx.seams.priceTool->Running();
   ctx.AddStatus(kStatusReportSent);
   ctx.SendToPhone(StatusReport(ctx.state.status, waiting, ctx.Now(), ctx.config().chineseIds,
                                priceTool, ctx.config().remindMinutes));
+}
+
+// "状态状态" as the phone sends it: blanks around it (a phone keyboard adds one, a Chinese one
+// a full-width one) do not make it a reply; blanks inside it do.
+bool IsStatusCommand(TextView command) {
+  constexpr TextView kBlanks = u" \u3000\t\u00A0\r\n";
+  const size_t first = command.find_first_not_of(kBlanks);
+  if (first == TextView::npos) return false;
+  const TextView word = command.substr(first, command.find_last_not_of(kBlanks) - first + 1);
+  return word.find_first_of(kBlanks) == TextView::npos && Contains(word, kStatusCommand) &&
+         !Contains(word, kShowOrdersCommand);
 }
 
 void CarryOut(RelayContext& ctx, TextView command) {
@@ -98,6 +112,10 @@ void CarryOut(RelayContext& ctx, TextView command) {
     ctx.AddStatus(kStatusPriceChange);
     ctx.SendToPhone(kPriceChangeAccepted);
     ctx.seams.settings.Write(kKeyChange, ReplaceAll(command, u"－", u"-"));
+    return;
+  }
+  if (IsStatusCommand(command)) {
+    SendStatusReport(ctx);
     return;
   }
   if (const auto numberWord = OneKeyNumberWord(command)) {
@@ -119,10 +137,6 @@ void CarryOut(RelayContext& ctx, TextView command) {
     ctx.AddStatus(kStatusOrdersAsked);
     ctx.SendToPhone(kOrdersAccepted);
     ctx.seams.settings.Write(kKeyOrder, kOrderShow);
-    return;
-  }
-  if (Contains(command, kStatusCommand)) {
-    SendStatusReport(ctx);
     return;
   }
   if (state.lastCustomer != 0) ReplyToLastCustomer(ctx, command);

@@ -163,9 +163,11 @@ void RelayLoop::RemindOfWaitingBuyers() {
   const RelayConfig& config = seams_.config.Current();
   if (state_.firstPass || config.remindMinutes <= 0) return;
   ChatClient& chat = seams_.chat;
+  // As the status counts them: a buyer whose reply is on its way waits no more.
   const auto due = state_.status.TakeDueReminders(
-      state_.table, [&](WindowHandle w) { return !chat.FrameTitle(w).empty(); }, ctx_.Now(),
-      config.remindMinutes);
+      state_.table,
+      [&](WindowHandle w) { return !state_.replies.Awaits(w) && !chat.FrameTitle(w).empty(); },
+      ctx_.Now(), config.remindMinutes);
   if (due.empty()) return;
   ctx_.AddStatus(kStatusReminderSent);
   ctx_.SendToPhone(ReminderText(due, ctx_.Now(), config.chineseIds));

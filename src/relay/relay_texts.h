@@ -53,6 +53,18 @@ inline constexpr TextView kMissingRelayBox =
     u"\r\n\r\n如果亲很迷茫，请查看帮助文件！";
 inline constexpr TextView kNoNumbersBox = u"请设置转发QQ号码和昵称！";
 inline constexpr TextView kCancelShutdownBox = u"取消关机？";
+// Another relayhost of this PC forwards already (its folder named; empty when unknown).
+inline Text ForwardingElsewhereBox(TextView otherFolder) {
+  Text text = u"本机已有一个随身掌柜在转发消息";
+  if (!otherFolder.empty()) {
+    text += u"，它在文件夹：\r\n";
+    text += otherFolder;
+  }
+  text +=
+      u"\r\n\r\n一台电脑只能有一个随身掌柜转发，否则每条消息都会转发两次。"
+      u"如需从这里转发，请先在那个随身掌柜里点“停止转发”。";
+  return text;
+}
 
 // The remote shutdown: the phone's command and the only two command lines it may start.
 inline constexpr TextView kShutdownCommand = u"关机关机";

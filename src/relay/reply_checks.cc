@@ -71,6 +71,12 @@ void ReplyChecks::Confirm(WindowHandle window, TextView tail, TextView seller,
   }
 }
 
+bool ReplyChecks::Awaits(WindowHandle window) const {
+  return std::any_of(waiting_.begin(), waiting_.end(), [window](const TypedReply& reply) {
+    return reply.window == window && reply.passesLeft > 0;
+  });
+}
+
 std::vector<TypedReply> ReplyChecks::TakeOverdue(const LocalTime& now) {
   std::vector<TypedReply> overdue;
   for (auto reply = waiting_.begin(); reply != waiting_.end();) {

@@ -32,6 +32,8 @@ class ReplyChecks {
   void Expect(WindowHandle window, Text windowId, TextView text, bool sent, const LocalTime& at);
   // A read of `window`: replies that `tail` shows as lines of `seller` are done.
   void Confirm(WindowHandle window, TextView tail, TextView seller, const LocalTime& now);
+  // Whether a reply typed into `window` waits to be seen there (neither seen nor overdue).
+  bool Awaits(WindowHandle window) const;
   // The end of a pass: the replies whose time ran out, each returned once and forgotten.
   std::vector<TypedReply> TakeOverdue(const LocalTime& now);
 

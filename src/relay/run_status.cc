@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "base/relay_markers.h"
+#include "relay/relay_texts.h"
+#include "relay/reply_checks.h"
+#include "relay/transcript_entries.h"
 #include "relay/visitors.h"
 
 namespace ssz {
@@ -34,30 +37,72 @@ int64_t SecondNumber(const LocalTime& t) { return MinuteNumber(t) * 60 + t.secon
 // Characters of a waiting buyer's message shown in a reminder.
 constexpr size_t kRemindedCharacters = 20;
 
+// A forwarded entry's message as the phone saw it.
+Text ShownMessage(TextView entry) {
+  const Text message = MessageText(entry);
+  return message.empty() || message == u" " ? Text(kPictureMessage) : message;
+}
+
 }  // namespace
 
-void RunStatus::Forwarded(int row, WindowHandle window, TextView buyerName, TextView message,
+void RunStatus::Forwarded(int row, WindowHandle window, TextView buyerName, TextView entry,
                           const LocalTime& now) {
   ++forwarded_;
   if (row < 0 || row >= WindowTable::kMostRows) return;
   if (waiting_.size() <= static_cast<size_t>(row)) waiting_.resize(static_cast<size_t>(row) + 1);
   std::optional<Slot>& slot = waiting_[static_cast<size_t>(row)];
   // The row's earlier conversation is over: its number belongs to this one now.
-  if (!slot || slot->window != window) slot = Slot{window, Text(buyerName), now, Text(message)};
+  if (!slot || slot->window != window) slot = Slot{window, Text(buyerName), {}, {}, false};
+  // A buyer who writes on and on: the oldest message keeps the time, the ones after it are
+  // enough to tell which an answer follows.
+  if (slot->messages.size() == kMessagesKept) slot->messages.erase(slot->messages.begin() + 1);
+  slot->messages.push_back({Text(entry), now});
 }
 
-void RunStatus::Replied(WindowHandle window) {
-  for (std::optional<Slot>& slot : waiting_)
-    if (slot && slot->window == window) slot.reset();
+RunStatus::Slot* RunStatus::SlotOf(int row, WindowHandle window) {
+  if (row < 0 || static_cast<size_t>(row) >= waiting_.size()) return nullptr;
+  std::optional<Slot>& slot = waiting_[static_cast<size_t>(row)];
+  return slot && slot->window == window ? &*slot : nullptr;
+}
+
+void RunStatus::TypedForBuyer(int row, WindowHandle window, TextView text) {
+  Slot* slot = SlotOf(row, window);
+  if (!slot) return;  // nobody waits there: its line will stand above the next message
+  if (slot->ownTexts.size() == kOwnTextsKept) slot->ownTexts.erase(slot->ownTexts.begin());
+  slot->ownTexts.push_back(AsShownInHistory(text));
+}
+
+bool RunStatus::Read(int row, WindowHandle window, TextView tail, TextView seller) {
+  Slot* slot = SlotOf(row, window);
+  if (!slot || seller.empty()) return false;
+  const std::vector<TextView> entries = TranscriptEntries(tail);
+  // The newest line of the seller that is no text of the relay's own.
+  size_t answer = entries.size();
+  for (size_t i = entries.size(); i-- > 0;) {
+    if (!IsSellerEntry(entries[i], seller)) continue;
+    const TextView text = entries[i].substr(entries[i].find(u"):") + 2);
+    if (std::find(slot->ownTexts.begin(), slot->ownTexts.end(), text) != slot->ownTexts.end())
+      continue;
+    answer = i;
+    break;
+  }
+  if (answer == entries.size()) return false;
+  const size_t answered = std::erase_if(slot->messages, [&](const Message& message) {
+    const auto at = std::find(entries.begin(), entries.end(), TextView(message.entry));
+    return at == entries.end() || static_cast<size_t>(at - entries.begin()) < answer;
+  });
+  if (slot->messages.empty()) waiting_[static_cast<size_t>(row)].reset();
+  return answered > 0;
 }
 
 std::vector<RunStatus::Waiting> RunStatus::WaitingBuyers(
-    const WindowTable& table, const std::function<bool(WindowHandle)>& open) const {
+    const WindowTable& table, const std::function<bool(WindowHandle)>& counts) const {
   std::vector<Waiting> waiting;
   for (int row = 0; row < static_cast<int>(waiting_.size()); ++row) {
     const std::optional<Slot>& slot = waiting_[static_cast<size_t>(row)];
-    if (slot && table.WindowOf(row) == slot->window && open(slot->window))
-      waiting.push_back({row, slot->buyerName, slot->since, slot->message});
+    if (slot && table.WindowOf(row) == slot->window && counts(slot->window))
+      waiting.push_back({row, slot->buyerName, slot->messages.front().since,
+                         ShownMessage(slot->messages.front().entry)});
   }
   std::stable_sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) {
     return SecondNumber(a.since) < SecondNumber(b.since);
@@ -66,11 +111,11 @@ std::vector<RunStatus::Waiting> RunStatus::WaitingBuyers(
 }
 
 std::vector<RunStatus::Waiting> RunStatus::TakeDueReminders(
-    const WindowTable& table, const std::function<bool(WindowHandle)>& open, const LocalTime& now,
-    int minutes) {
+    const WindowTable& table, const std::function<bool(WindowHandle)>& counts,
+    const LocalTime& now, int minutes) {
   std::vector<Waiting> due;
   if (minutes <= 0) return due;
-  for (Waiting& buyer : WaitingBuyers(table, open)) {
+  for (Waiting& buyer : WaitingBuyers(table, counts)) {
     if (due.size() == kNamedWaiting) break;
     std::optional<Slot>& slot = waiting_[static_cast<size_t>(buyer.row)];
     // Counted in clock minutes, as the texts show them: buyers forwarded in the same minute

@@ -1,6 +1,7 @@
 // RunStatus: what the phone's status command "状态状态" reports about the run of the relay
 // loop: how long it has run, the messages forwarded and answered from the answer book, and
-// the buyers whose forwarded messages no reply from the phone has followed yet.
+// the buyers whose forwarded messages no answer has followed yet in their conversation (a
+// reply from the phone, or a line the seller typed at the PC).
 #pragma once
 
 #include <cstddef>
@@ -18,28 +19,34 @@ namespace ssz {
 class RunStatus {
  public:
   void Start(const LocalTime& now) { started_ = now; }
-  // A buyer message `message` of `window` (row `row`) went to the phone.
-  void Forwarded(int row, WindowHandle window, TextView buyerName, TextView message,
+  // A buyer message of `window` (row `row`), the transcript entry `entry`, went to the phone.
+  void Forwarded(int row, WindowHandle window, TextView buyerName, TextView entry,
                  const LocalTime& now);
   // A buyer message was answered from the answer book.
   void Answered() { ++answered_; }
-  // A reply from the phone was typed into `window`: its buyer waits no longer.
-  void Replied(WindowHandle window);
+  // The relay typed one of its own texts (a greeting, a book answer, the timeout reply) into
+  // the conversation of row `row`: its line in the history answers nobody.
+  void TypedForBuyer(int row, WindowHandle window, TextView text);
+  // A read of the conversation of row `row` (its TranscriptTail): a line of `seller` other
+  // than the relay's own texts answers every waiting message above it, and those the read
+  // no longer shows (older than the tail). True when such a line answered a waiting message.
+  bool Read(int row, WindowHandle window, TextView tail, TextView seller);
 
   struct Waiting {
     int row = 0;
     Text buyerName;
     LocalTime since;  // the oldest forwarded message that no reply followed
-    Text message;     // that message
+    Text message;     // that message's text
   };
-  // The buyers waiting whose rows still hold their open conversations, longest first.
+  // The buyers waiting whose rows still hold their conversations and for whom `counts` holds
+  // (open, no reply under way), longest first.
   std::vector<Waiting> WaitingBuyers(const WindowTable& table,
-                                     const std::function<bool(WindowHandle)>& open) const;
+                                     const std::function<bool(WindowHandle)>& counts) const;
 
   // The buyers of WaitingBuyers who have waited `minutes` clock minutes or longer and whose waiting
   // has not been reminded of yet, the ten waiting longest; each is reminded of once per waiting.
   std::vector<Waiting> TakeDueReminders(const WindowTable& table,
-                                        const std::function<bool(WindowHandle)>& open,
+                                        const std::function<bool(WindowHandle)>& counts,
                                         const LocalTime& now, int minutes);
 
   const LocalTime& started() const { return started_; }
@@ -47,13 +54,20 @@ class RunStatus {
   size_t answered() const { return answered_; }
 
  private:
+  struct Message {
+    Text entry;
+    LocalTime since;  // when it went to the phone
+  };
   struct Slot {
     WindowHandle window = 0;
     Text buyerName;
-    LocalTime since;
-    Text message;
-    bool reminded = false;
+    std::vector<Message> messages;  // forwarded, not answered yet; oldest first
+    std::vector<Text> ownTexts;     // the relay's own texts typed there, as the history shows them
+    bool reminded = false;          // the phone was reminded of this waiting
   };
+  static constexpr size_t kMessagesKept = 16, kOwnTextsKept = 8;
+  Slot* SlotOf(int row, WindowHandle window);
+
   LocalTime started_;
   size_t forwarded_ = 0, answered_ = 0;
   std::vector<std::optional<Slot>> waiting_;  // by row

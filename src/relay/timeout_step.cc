@@ -27,7 +27,9 @@ bool RunTimeoutStep(RelayContext& ctx, WindowHandle window, int row) {
   if (!config.outtime.empty()) {
     ctx.AddStatus(kStatusTimeoutReply);
     // A copy: the editor may change while SendText waits.
-    ctx.seams.chat.SendText(window, Text(config.outtime));
+    const Text reply(config.outtime);
+    ctx.state.status.TypedForBuyer(row, window, reply);  // the buyer still waits for the seller
+    ctx.seams.chat.SendText(window, reply);
   }
   if (ctx.config().closeOnTimeout) {
     table.Clear(row);

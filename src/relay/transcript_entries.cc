@@ -41,6 +41,14 @@ bool IsBuyerEntry(TextView entry, TextView buyerName, TextView sellerAccount) {
   return Contains(name, buyerName) && name != sellerAccount;
 }
 
+bool IsSellerEntry(TextView entry, TextView sellerAccount) {
+  if (sellerAccount.empty()) return false;
+  const size_t end = entry.find(u"):");
+  if (end == TextView::npos) return false;
+  const size_t open = entry.substr(0, end).rfind(u'(');
+  return open != TextView::npos && entry.substr(0, open) == sellerAccount;
+}
+
 bool IsRelayAccountEntry(TextView entry) {
   // The header key is the header line without blanks and colons: "接线专员(102515)".
   return entry.substr(0, kRelayAccount.size()) == kRelayAccount &&

@@ -20,6 +20,10 @@ Text MessageText(TextView entry);
 // too, and whose text may name the buyer).
 bool IsBuyerEntry(TextView entry, TextView buyerName, TextView sellerAccount);
 
+// Whether the entry is a line of the seller's account: the name in its header key is exactly
+// `sellerAccount` (the account as the relay conversation's title names it).
+bool IsSellerEntry(TextView entry, TextView sellerAccount);
+
 // Whether the entry is a message of the relay account: its header key names exactly that
 // account (a buyer named like it, or a "|" inside a message, does not qualify).
 bool IsRelayAccountEntry(TextView entry);

@@ -179,6 +179,29 @@ TEST_F(RelayEndToEnd, BuyerMessageReachesThePhoneAndTheNumberedRepliesReachTheBu
   EXPECT_EQ(toBuyer, (std::vector<Text>{u"欢迎光临好运小店！", u"在的，亲", u"有货，放心拍"}));
 }
 
+// The chat client loads a conversation's history anew (a reload, the seller clears the
+// screen): the messages written after it are read from the new page and forwarded.
+TEST_F(RelayEndToEnd, AHistoryLoadedAnewIsStillReadAndForwarded) {
+  Tell({
+      TestMessageArrives(),
+      FirstPassDone([this] { sim_->Command(u"buyer_a: 你好"); }),
+      {"the first message on the phone",
+       [this] { return PhoneGot(u"QQ 12345", u"[1001]buyer_a:你好"); },
+       [this] {
+         sim_->Command(u"buyer_a reloads");
+         sim_->Command(u"buyer_a: 刷新以后");
+       }},
+      {"the message after the reload on the phone",
+       [this] { return PhoneGot(u"QQ 12345", u"[1001]buyer_a:刷新以后"); },
+       [this] {
+         sim_->Command(u"buyer_a clears");
+         sim_->Command(u"buyer_a: 清屏以后");
+       }},
+      {"the message after the cleared screen on the phone",
+       [this] { return PhoneGot(u"QQ 12345", u"[1001]buyer_a:清屏以后"); }},
+  });
+}
+
 TEST_F(RelayEndToEnd, AnswerBookQuestionIsAnsweredInTheConversationAndNotForwarded) {
   Tell({
       TestMessageArrives(),

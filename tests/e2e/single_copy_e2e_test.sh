@@ -3,7 +3,9 @@
 # the test run: a second relayhost.exe started from the folder brings the running one's
 # window back (also from the tray) and ends; a second 改价.exe shows the running one's
 # window, also from the tray when the seller starts it, but leaves it hidden when started
-# hidden as relayhost starts it, and ends; a copy in another folder runs beside them. (Forwarding and the price change with two copies started:
+# hidden as relayhost starts it, and ends; a relayhost in another folder runs beside them, but
+# does not forward while the first one forwards. (Forwarding and the price change with two
+# copies started:
 # pricetool_e2e_test.sh.)
 #   single_copy_e2e_test.sh BUILD_WIN_DIR
 set -euo pipefail
@@ -42,6 +44,52 @@ cp "$WIN/package/随身掌柜/relayhost.exe" "$WORK/other shop/"
 PIDS+=("$!")
 wait_for 60 two_windows || fail "relayhost.exe in another folder did not start beside the first"
 wine taskkill /f /im relayhost.exe >/dev/null 2>&1 || true
+no_relayhost() { (($(windows_named) == 0)); }
+wait_for 30 no_relayhost || fail "the relayhost windows did not go"
+
+# One forwarding relayhost per PC: while the copy in WORK forwards, the copy in the other
+# folder, started with /start as at logon, does not forward: its box names the forwarding
+# copy's folder, and that copy's window comes to the front.
+printf '[option]\r\nQQ=12345\r\nQQnick=shop\r\n' >"$WORK/setup.ini"
+cp "$WORK/setup.ini" "$WORK/other shop/"
+wine "$WIN/tests/fake_chat_client.exe" --title '接线专员 - seller' --log "Z:$WORK/chat.log" &
+PIDS+=("$!")
+relay_conversation() { xdotool search --name '^接线专员 - seller$' >/dev/null 2>&1; }
+wait_for 60 relay_conversation || fail "the stand-in relay conversation did not appear"
+start_relayhost /start
+FIRST_WID=$WID
+# The test messages that went out of the relay conversation's box (each is logged as set, then sent).
+test_messages() { cat "$WORK/chat.log" 2>/dev/null | grep -c '^sent .*亲，欢迎您使用《随身掌柜》' || true; }
+forwarding() { (($(test_messages) == 1)); }
+wait_for 40 forwarding || fail "the first relayhost did not start forwarding"
+(cd "$WORK/other shop" && exec wine relayhost.exe /start) >/dev/null 2>&1 &
+PIDS+=("$!")
+OTHER_LOG="$WORK/other shop/logs/relayhost.log"
+refused() { grep -q "forwarding not started: the relayhost in Z:.*$(basename "$WORK") forwards" "$OTHER_LOG" 2>/dev/null; }
+wait_for 60 refused || fail "the second relayhost did not refuse to forward: $(cat "$OTHER_LOG" 2>/dev/null)"
+! grep -q "forwarding starts" "$OTHER_LOG" || fail "the second relayhost forwarded"
+(($(test_messages) == 1)) || fail "$(test_messages) test messages: the second relayhost forwarded"
+# The box: the smallest window of the program's title besides the two main windows.
+three_windows() { (($(windows_named) >= 3)); }
+wait_for 20 three_windows || fail "no box in the second relayhost"
+BOX=$(for w in $(xdotool search --name "^$TITLE\$"); do
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  echo "$HEIGHT $w"
+done | sort -n | head -1 | cut -d' ' -f2)
+[ "$BOX" != "$FIRST_WID" ] || fail "no box in the second relayhost"
+eval "$(xdotool getwindowgeometry --shell "$BOX")"
+xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT - 22))"
+sleep 0.2
+xdotool click 1
+box_closed() { (($(windows_named) == 2)); }
+wait_for 10 box_closed || fail "the box did not close"
+# Both windows stand at one place: the forwarding one's running page is in front again, not
+# the second one's menu.
+first_in_front() { ! menu_shown; }
+wait_for 10 first_in_front || fail "the forwarding relayhost's window did not come to the front"
+(($(test_messages) == 1)) || fail "$(test_messages) test messages: the second relayhost forwarded"
+wine taskkill /f /im relayhost.exe /im fake_chat_client.exe >/dev/null 2>&1 || true
+wait_for 30 no_relayhost || fail "the relayhost windows did not go"
 
 # 改价 with the WebBrowser control and a marketplace that is not there: its window shows
 # the state and waits.
@@ -80,4 +128,4 @@ kill -0 "$FIRST" || fail "the running 改价 ended"
 second_copy_ends "$WORK" 改价.exe
 wait_for 10 shown "$PRICE" || fail "a second 改价.exe started by the seller did not show the hidden window"
 kill -0 "$FIRST" || fail "the running 改价 ended"
-echo "one copy per folder: relayhost and 改价"
+echo "one copy per folder: relayhost and 改价; one forwarding relayhost per PC"

@@ -72,6 +72,81 @@ TEST_F(StatusScenario, AClosedConversationWaitsNoMoreAndHoursAreCounted) {
                                          Tag()});
 }
 
+TEST_F(StatusScenario, IsAskedWithBlanksAroundItAsAPhoneKeyboardAddsThem) {
+  On(12, 0, 10, [this] { world.BuyerWrites(u"buyer_a", u"在吗"); });
+  const std::vector<Text> asked = {u" 状态状态", u"状态状态 ", u"\u3000状态状态",
+                                   u"  状态状态\u3000 "};
+  for (size_t i = 0; i < asked.size(); ++i)
+    On(12, 1 + static_cast<int>(i), 0, [this, text = asked[i]] { world.PhoneAnswers(text); });
+  ForwardUntil(12, 6, 0);
+
+  EXPECT_EQ(Reports().size(), asked.size());
+  // buyer_a, served last, reads none of them.
+  for (const Text& text : world.SellerTexts(u"buyer_a"))
+    EXPECT_EQ(text.find(u"状态"), Text::npos) << ToUtf8(text);
+}
+
+// Who waits: a buyer whose reply could not be typed still does (and the phone is told); one
+// whom the seller answered at the PC does not, until he writes again; the relay's own
+// greeting and timeout reply answer nobody; a reply that reached its buyer ends the wait.
+TEST_F(StatusScenario, ABuyerWaitsUntilHisConversationShowsAnAnswerFromThePhoneOrThePc) {
+  editors().hello1 = u"欢迎光临";
+  editors().timeoutOption = 0;  // 10 minutes
+  editors().outtime = u"请稍等";
+  On(12, 0, 10, [this] { world.BuyerWrites(u"buyer_a", u"在吗"); });
+  On(12, 0, 20, [this] { world.BuyerWrites(u"buyer_b", u"在吗"); });
+  On(12, 0, 30, [this] { world.BuyerWrites(u"buyer_c", u"在吗"); });
+  On(12, 0, 40, [this] { world.BuyerWrites(u"buyer_d", u"在吗"); });
+  On(12, 0, 55, [this] { world.SetInputHung(world.WindowOf(u"buyer_a"), true); });
+  On(12, 1, 0, [this] { world.PhoneAnswers(u"1001 在的"); });  // cannot be typed
+  On(12, 1, 0, [this] { world.PhoneAnswers(u"1004 在的"); });
+  On(12, 2, 0, [this] { world.SellerWrites(u"buyer_b", u"您好，请讲"); });  // at the PC
+  On(12, 3, 0, [this] { world.BuyerWrites(u"buyer_b", u"有货吗"); });
+  On(12, 12, 0, [this] { world.PhoneAnswers(u"状态状态"); });
+  ForwardUntil(12, 13, 0);
+
+  ASSERT_EQ(world.SellerTexts(u"buyer_c"), (std::vector<Text>{u"欢迎光临", u"请稍等"}));
+  EXPECT_THAT(world.PhoneTexts(), Contains(u"回复未送达[1001]：在的" + Tag()));
+  EXPECT_EQ(Reports(),
+            std::vector<Text>{u"随身掌柜状态：转发已运行12分钟；转发消息5条，自动答录0条；"
+                              u"等待回复3位：[1001]buyer_a 12分钟，[1003]buyer_c 12分钟，"
+                              u"[1002]buyer_b 9分钟" +
+                              Tag()});
+}
+
+// The history decides, line by line: a line of the seller answers the messages above it,
+// not those below; the relay's own texts answer nothing.
+TEST(RunStatusRead, ALineOfTheSellerAnswersTheMessagesAboveItOnly) {
+  const LocalTime at{2024, 5, 20, 12, 0, 0}, later{2024, 5, 20, 12, 2, 0};
+  const WindowHandle w = 7;
+  WindowTable table;
+  table.Lookup(w, at, [](WindowHandle) { return true; });
+  struct Case {
+    const char16_t* tail;
+    std::vector<LocalTime> waiting;  // since when buyer_a waits, when he does
+  } cases[] = {
+      {u"|buyer_a(120000):m1|buyer_a(120200):m2", {at}},
+      {u"|buyer_a(120000):m1|seller_b(120100):ok|buyer_a(120200):m2", {later}},
+      {u"|buyer_a(120000):m1|buyer_a(120200):m2|seller_b(120300):ok", {}},
+      {u"|buyer_a(120200):m2|seller_b(120300):ok", {}},  // m1 is older than the tail
+      {u"|buyer_a(120000):m1|buyer_a(120200):m2|seller_b(120300):欢迎光临", {at}},
+      {u"|buyer_a(120000):m1|buyer_a(120200):m2|seller_c(120300):ok", {at}},  // another account
+      {u"|", {at}},                                                           // a read that failed
+  };
+  for (const Case& c : cases) {
+    RunStatus status;
+    status.Forwarded(0, w, u"buyer_a", u"buyer_a(120000):m1", at);
+    status.TypedForBuyer(0, w, u"欢迎光临");
+    status.Forwarded(0, w, u"buyer_a", u"buyer_a(120200):m2", later);
+    status.Read(0, w, c.tail, u"seller_b");
+    std::vector<LocalTime> waiting;
+    for (const RunStatus::Waiting& buyer :
+         status.WaitingBuyers(table, [](WindowHandle) { return true; }))
+      waiting.push_back(buyer.since);
+    EXPECT_EQ(waiting, c.waiting) << ToUtf8(c.tail);
+  }
+}
+
 TEST(StatusReport, NamesTheTenLongestWaitingBuyersOnlyAndKeepsTheirNamesHarmless) {
   RunStatus status;
   status.Start(LocalTime{2024, 5, 20, 12, 0, 0});

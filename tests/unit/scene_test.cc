@@ -27,6 +27,8 @@ TEST(SceneAction, ParsesEveryForm) {
       {u"phone: 1001 在的", {Kind::kPhone, {}, u"1001 在的"}},
       {u"phone:改价改价", {Kind::kPhone, {}, u"改价改价"}},
       {u"relay closes", {Kind::kClose, u"relay", {}}},
+      {u"buyer_a reloads", {Kind::kReload, u"buyer_a", {}}},
+      {u"buyer_a clears", {Kind::kClear, u"buyer_a", {}}},
       {u"quit", {Kind::kQuit, {}, {}}},
   };
   for (const auto& c : cases) {
@@ -39,7 +41,7 @@ TEST(SceneAction, ParsesEveryForm) {
 
 TEST(SceneAction, RejectsWhatItCannotPlay) {
   for (const Text line : {u"", u"buyer_a", u"buyer_a waves", u"phone opens", u"relay: hi",
-                          u"buyer a: two words", u"buyer_a opens now"}) {
+                          u"buyer a: two words", u"buyer_a opens now", u"phone reloads"}) {
     Text error;
     EXPECT_FALSE(ParseAction(line, &error)) << ToUtf8(line);
     EXPECT_FALSE(error.empty()) << ToUtf8(line);

@@ -22,10 +22,13 @@ class FixedClock : public Clock {
  public:
   explicit FixedClock(LocalTime now) : now_(now) {}
   LocalTime Now() const override { return now_; }
-  uint32_t TickCount() const override { return 0; }
+  uint32_t TickCount() const override { return tick_; }
+  // The millisecond counter moves on (the time of day stays).
+  void AdvanceTick(uint32_t ms) { tick_ += ms; }
 
  private:
   LocalTime now_;
+  uint32_t tick_ = 0;
 };
 
 // A message-only window whose timer calls `onTick` every `intervalMs` while messages run.

@@ -77,10 +77,14 @@ std::optional<SceneAction> ParseAction(TextView line, Text* error) {
     return SceneAction{
         rest == u"opens" ? SceneAction::Kind::kOpen : SceneAction::Kind::kClose, Text(who), {}};
   }
+  if (!who.empty() && who != u"phone" && (rest == u"reloads" || rest == u"clears")) {
+    return SceneAction{
+        rest == u"reloads" ? SceneAction::Kind::kReload : SceneAction::Kind::kClear, Text(who), {}};
+  }
   if (error) {
     *error =
-        u"expected \"<buyer> opens\", \"<buyer> closes\", \"<buyer>: <text>\" or "
-        u"\"phone: <text>\"";
+        u"expected \"<buyer> opens\", \"<buyer> closes\", \"<buyer> reloads\", "
+        u"\"<buyer> clears\", \"<buyer>: <text>\" or \"phone: <text>\"";
   }
   return std::nullopt;
 }

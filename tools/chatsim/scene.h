@@ -7,6 +7,10 @@
 //   0:07 buyer_a: 你好，在吗？            buyer_a writes (opening the conversation if needed)
 //   0:30 phone: 1001 在的                 the phone sends a reply to the relay conversation
 //   1:10 buyer_a closes                   the conversation window closes
+//   1:15 buyer_a reloads                  its history browser loads a new document (the old
+//                                         one goes on showing its old text)
+//   1:20 buyer_a clears                   the seller clears its screen: a new document that
+//                                         shows only later messages
 //   when phone gets "在吗" after 0:04 phone: {id} 在的
 //   when buyer_a gets "包邮" after 0:03 buyer_a: 好的，谢谢
 //
@@ -28,7 +32,7 @@ namespace ssz {
 
 // What one line of a scene (or one control command) does.
 struct SceneAction {
-  enum class Kind { kOpen, kClose, kWrite, kPhone, kQuit };
+  enum class Kind { kOpen, kClose, kWrite, kPhone, kQuit, kReload, kClear };
   Kind kind = Kind::kWrite;
   Text who;   // the buyer, kRelayName for the relay conversation, empty for the phone
   Text text;  // what is written (kWrite, kPhone)
@@ -39,8 +43,8 @@ struct SceneAction {
 inline constexpr TextView kRelayName = u"relay";
 
 // One action of a scene or of the control channel: "buyer_a opens", "buyer_a closes",
-// "buyer_a: text", "phone: text", "relay opens", "quit". Sets `error` when it is none of
-// them.
+// "buyer_a reloads", "buyer_a clears", "buyer_a: text", "phone: text", "relay opens", "quit". Sets
+// `error` when it is none of them.
 std::optional<SceneAction> ParseAction(TextView line, Text* error);
 
 struct SceneEvent {

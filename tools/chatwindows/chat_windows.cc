@@ -155,15 +155,28 @@ LRESULT FakeChatWindows::Handle(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT FakeChatWindows::AnswerGetObject(HWND browser, WPARAM wParam) {
-  const std::weak_ptr<Page> page = PageOf(browser);
-  const ComPtr<IDispatch> document = MakeFakeHtmlDocument(
-      [page]() -> std::optional<Text> {
-        const std::shared_ptr<Page> shown = page.lock();
-        if (!shown) return std::nullopt;
-        return shown->source ? shown->source() : shown->text;
-      },
-      calls_);
-  return LresultFromObject(documentIid_, wParam, document.get());
+  Page& shown = *PageOf(browser);
+  if (!shown.document) {
+    const std::weak_ptr<Page> page = PageOf(browser);
+    shown.frozen = std::make_shared<std::optional<Text>>();
+    shown.document = MakeFakeHtmlDocument(
+        [page, frozen = shown.frozen]() -> std::optional<Text> {
+          const std::shared_ptr<Page> now = page.lock();
+          if (!now) return std::nullopt;
+          if (*frozen) return **frozen;
+          return now->source ? now->source() : now->text;
+        },
+        calls_);
+  }
+  ++calls_->handedOut;
+  return LresultFromObject(documentIid_, wParam, shown.document.get());
+}
+
+void FakeChatWindows::Reload(HWND browser) {
+  Page& page = *PageOf(browser);
+  if (page.frozen) *page.frozen = page.source ? page.source() : page.text;
+  page.document = {};
+  page.frozen.reset();
 }
 
 void FakeChatWindows::SendInputBoxes(HWND frame) {

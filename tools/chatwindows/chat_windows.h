@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/text.h"
@@ -69,6 +70,10 @@ class FakeChatWindows {
   void SetHistory(HWND browser, TextView text);
   // The same, asked for at every read of the document's text.
   void SetHistorySource(HWND browser, std::function<Text()> source);
+  // The browser loads its page anew (a reload, a cleared screen): it hands out a new document
+  // from now on, showing the history text; the documents handed out before go on answering
+  // with the text they show now, as an old page does.
+  void Reload(HWND browser);
   // Show the top-level windows made from now on (hidden by default: without a window
   // manager Wine takes about a second to destroy a visible window).
   void ShowFrames(bool show) { showFrames_ = show; }
@@ -96,10 +101,13 @@ class FakeChatWindows {
   std::vector<HWND> topLevel_;
   std::vector<const wchar_t*> registered_;
   // What a browser's page shows; its documents look it up at each read, and fail once the
-  // browser (and with it this entry) is gone.
+  // browser (and with it this entry) is gone. The browser hands out one document until it
+  // loads its page anew.
   struct Page {
     Text text;
     std::function<Text()> source;
+    ComPtr<IDispatch> document;
+    std::shared_ptr<std::optional<Text>> frozen;  // the document's text once it is old
   };
   std::shared_ptr<Page>& PageOf(HWND browser);
   std::map<HWND, std::shared_ptr<Page>> pages_;

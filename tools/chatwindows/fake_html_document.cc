@@ -114,7 +114,6 @@ class FakeDocument : public LateBound<IHTMLDocument> {
 }  // namespace
 
 ComPtr<IDispatch> MakeFakeHtmlDocument(PageText text, std::shared_ptr<DocumentCalls> calls) {
-  if (calls) ++calls->handedOut;
   return ComPtr<IDispatch>(new FakeDocument(std::move(text), std::move(calls)));
 }
 

@@ -31,7 +31,8 @@ struct DocumentCalls {
   std::atomic<uint64_t> textReads{0};      // of them, reads of outerText
 };
 
-// `calls` (may be null) counts what the document and its elements are asked.
+// `calls` (may be null) counts what the document and its elements are asked (its handing
+// out is counted by whoever hands it out).
 ComPtr<IDispatch> MakeFakeHtmlDocument(PageText text, std::shared_ptr<DocumentCalls> calls = {});
 
 }  // namespace ssz

@@ -115,6 +115,11 @@ void ChatWorld::SetHistoryDelay(TextView partner, uint32_t ms) {
   historyDelays_[Text(partner)] = ms;
 }
 
+void ChatWorld::ClearScreen(WindowHandle window) {
+  if (Window* w = Find(window); w && w->partner) w->cleared = Messages(*w->partner).size();
+  Changed();
+}
+
 void ChatWorld::SetTitle(WindowHandle window, TextView title) {
   if (Window* w = Find(window)) w->title = Text(title);
   Changed();
@@ -147,7 +152,11 @@ void ChatWorld::Append(TextView partner, TextView nick, TextView text) {
   if (delay == historyDelays_.end()) delay = historyDelays_.find(TextView());
   const uint32_t late = delay == historyDelays_.end() ? 0 : delay->second;
   messages.push_back(ChatMessage{Text(nick), clock_.Now(), Text(text), clock_.TickCount() + late});
-  if (historyLimit_ != 0 && messages.size() > historyLimit_) messages.pop_front();
+  if (historyLimit_ != 0 && messages.size() > historyLimit_) {
+    messages.pop_front();
+    for (Window& w : windows_)
+      if (w.partner == partner && w.cleared > 0) --w.cleared;
+  }
   if (!WindowOf(partner)) OpenConversation(partner);  // an incoming message pops it up
   Changed();
 }
@@ -185,7 +194,9 @@ std::optional<Text> ChatWorld::HistoryText(WindowHandle window) const {
   const LocalTime today = clock_.Now();
   const uint32_t tick = clock_.TickCount();
   Text out;
+  size_t index = 0;
   for (const ChatMessage& m : Messages(*w->partner)) {
+    if (index++ < w->cleared) continue;  // cleared from the screen
     // Not shown yet (the tick counter wraps: the difference decides).
     if (static_cast<int32_t>(tick - m.shownAt) < 0) break;
     out += m.nick;

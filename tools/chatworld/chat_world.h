@@ -58,6 +58,9 @@ class ChatWorld {
   // order: one shown late holds back those written after it). An empty partner: every
   // conversation without a delay of its own.
   void SetHistoryDelay(TextView partner, uint32_t ms);
+  // The seller clears the window's screen: its history view shows only the messages shown
+  // after this moment.
+  void ClearScreen(WindowHandle window);
   void SetTitle(WindowHandle window, TextView title);
   bool IsOpen(WindowHandle window) const;
   // The open window of the conversation with `partner`; 0 when none.
@@ -124,6 +127,7 @@ class ChatWorld {
     bool historyReadable = true;
     bool inputHung = false;
     Text input;
+    size_t cleared = 0;  // the conversation's first messages, cleared from its screen
   };
   Window* Find(WindowHandle window);
   const Window* Find(WindowHandle window) const;

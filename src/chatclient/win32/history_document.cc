@@ -41,6 +41,16 @@ std::optional<HistoryDocument> HistoryDocument::Open(ComPtr<IDispatch> document,
   return kept;
 }
 
+bool HistoryDocument::Is(IDispatch* document) const {
+  // IUnknown answers the same for every interface of one object; a proxy's answers without
+  // a call into the other process.
+  ComPtr<IUnknown> mine, theirs;
+  if (FAILED(document_->QueryInterface(IID_IUnknown, mine.put_void())) || !mine) return false;
+  if (!document || FAILED(document->QueryInterface(IID_IUnknown, theirs.put_void())) || !theirs)
+    return false;
+  return mine.get() == theirs.get();
+}
+
 HRESULT HistoryDocument::ReadText(Text& text) const {
   Variant value;
   if (const HRESULT hr = Get(element_.get(), outerText_, value); FAILED(hr)) return hr;

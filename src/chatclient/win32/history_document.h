@@ -5,6 +5,7 @@
 
 #include <oaidl.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "base/text.h"
@@ -21,6 +22,11 @@ class HistoryDocument {
 
   // documentElement.outerText as the page shows it now.
   HRESULT ReadText(Text& text) const;
+  // Whether `document` is this document (COM identity: the same object, whichever proxy or
+  // interface it comes through). A browser that loaded a new page hands out another one.
+  bool Is(IDispatch* document) const;
+  // When the browser was last asked whether it still shows this document (a tick count).
+  uint32_t checkedAt = 0;
   // Lets go of the document without telling its process (which does not answer): what is
   // held is left to the end of this process.
   void Abandon() {

@@ -21,6 +21,9 @@ class Win32ChatClient : public ChatClient {
   static constexpr UINT kInputBoxTimeoutMs = 5000;
   // How long a history browser gets to hand over its document.
   static constexpr UINT kBrowserTimeoutMs = 1000;
+  // How often a history browser is asked whether it still shows the document kept for it:
+  // a page loaded anew is read within this and one pass.
+  static constexpr uint32_t kDocumentCheckMs = 5000;
 
   // `clock` dates the transcript scan; `waiter` runs the waits of SendText. Both must
   // outlive this object, which must be used on the thread that made it (it initialises COM
@@ -40,7 +43,8 @@ class Win32ChatClient : public ChatClient {
   // A browser's document is kept while the browser window stays: the next read of it is one
   // call, made only after the browser answered a message within kBrowserTimeoutMs (a call
   // into a document has no time limit of its own); a read that fails lets it go and asks
-  // the browser for its document again.
+  // the browser for its document again, and so does a browser that shows another document
+  // (asked every kDocumentCheckMs).
   Text ReadTranscript(WindowHandle window, TextView stopText) override;
   bool SendText(WindowHandle window, TextView text) override;
   void CloseFrame(WindowHandle window) override;
@@ -56,6 +60,9 @@ class Win32ChatClient : public ChatClient {
  private:
   // The text of one history browser's page; none when it could not be read.
   std::optional<Text> ReadHistory(HWND browser);
+  // Whether `browser` shows another document than `kept` (asked at most every
+  // kDocumentCheckMs); `current` is then that document.
+  bool ShowsNewDocument(HWND browser, HistoryDocument& kept, ComPtr<IDispatch>& current);
 
   ComInit com_;
   // Kept loaded for the client's life, so a document's proxy is not built from a freshly

@@ -37,6 +37,8 @@ class ConversationView {
 
   // The world's messages changed: new history document and bubbles.
   void Refresh();
+  // The history browser loads a new document (the old one keeps showing its old text).
+  void Reload() { windows_.Reload(c_.browser); }
   // The input box got a whole new text from outside (the relay's WM_SETTEXT).
   void InputSet(HWND box, const Text& text);
   // The input boxes went out on Enter: the edit boxes empty too.

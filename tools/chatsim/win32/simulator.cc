@@ -33,6 +33,10 @@ Text Describe(const SceneAction& a) {
       return u"手机：" + a.text;
     case SceneAction::Kind::kQuit:
       return u"结束";
+    case SceneAction::Kind::kReload:
+      return a.who + u" 重新载入记录";
+    case SceneAction::Kind::kClear:
+      return a.who + u" 清屏";
   }
   return {};
 }
@@ -300,6 +304,13 @@ void ChatSimulator::Do(const SceneAction& action) {
       break;
     case SceneAction::Kind::kQuit:
       PostQuitMessage(0);
+      break;
+    case SceneAction::Kind::kReload:
+    case SceneAction::Kind::kClear:
+      if (const auto view = views_.find(world_.WindowOf(who)); view != views_.end()) {
+        if (action.kind == SceneAction::Kind::kClear) world_.ClearScreen(view->first);
+        view->second->Reload();
+      }
       break;
   }
 }
