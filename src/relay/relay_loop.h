@@ -37,6 +37,8 @@ class RelayLoop {
   void VisitCustomer(WindowHandle window, const FrameClass& frame);
   void EndPass();
   void ReportUndeliveredReplies();
+  // Texts for the phone that the relay conversation's history skipped: typed again, once.
+  void TypeMissingForwardsAgain();
 
   RelaySeams& seams_;
   LoopState state_;
