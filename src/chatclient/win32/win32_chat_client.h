@@ -10,6 +10,7 @@
 #include "base/clock.h"
 #include "base/win32/scoped.h"
 #include "chatclient/chat_client.h"
+#include "chatclient/input_typing.h"
 #include "chatclient/win32/history_document.h"
 
 namespace ssz {
@@ -42,7 +43,12 @@ class Win32ChatClient : public ChatClient {
   // into a document has no time limit of its own); a read that fails lets it go and asks
   // the browser for its document again.
   Text ReadTranscript(WindowHandle window, TextView stopText) override;
+  // Types the text into each input box of the conversation so that it goes out alone and
+  // once (see TypeIntoBox): a seller's draft is kept aside and put back, and a box is seen
+  // empty after each Enter. What a box still owes (a draft to put back, a late text to take
+  // out) is finished when the conversation is read or typed into next.
   bool SendText(WindowHandle window, TextView text) override;
+  Text AsTyped(TextView text) const override { return FromAnsi(ToAnsi(text)); }
   void CloseFrame(WindowHandle window) override;
 
   // The HTML document (its IHTMLDocument interface, used through IDispatch) of the browser
@@ -56,6 +62,8 @@ class Win32ChatClient : public ChatClient {
  private:
   // The text of one history browser's page; none when it could not be read.
   std::optional<Text> ReadHistory(HWND browser);
+  // Finishes what the input boxes of the conversation still owe.
+  void SettleBoxes(HWND frame);
 
   ComInit com_;
   // Kept loaded for the client's life, so a document's proxy is not built from a freshly
@@ -64,6 +72,11 @@ class Win32ChatClient : public ChatClient {
   const Clock& clock_;
   Waiter& waiter_;
   std::map<HWND, HistoryDocument> kept_;  // by history browser window
+  struct TypedBox {
+    HWND frame;
+    BoxState state;
+  };
+  std::map<HWND, TypedBox> boxes_;  // input boxes that still owe something, by input box
 };
 
 }  // namespace ssz
