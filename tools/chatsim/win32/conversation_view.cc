@@ -122,8 +122,11 @@ void ConversationView::InputSet(HWND box, const Text& text) {
 void ConversationView::InputSent() { SetWindowTextW(edit_, L""); }
 
 void ConversationView::Draft(const Text& text) {
-  // As typed by the person: the edit box's change becomes the input box's content.
+  // As typed by the person: the input box's own content, without a WM_SETTEXT through it
+  // (which would count as text set from outside); a multiline edit box sends no EN_CHANGE
+  // for a text set into it.
   SetWindowTextW(edit_, reinterpret_cast<const wchar_t*>(text.c_str()));
+  DefWindowProcW(c_.inputBoxes.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   SendMessageW(edit_, EM_SETSEL, text.size(), static_cast<LPARAM>(text.size()));
 }
 
