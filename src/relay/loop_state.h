@@ -3,6 +3,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "base/text.h"
 #include "chatclient/chat_client.h"
@@ -31,6 +32,8 @@ struct LoopState {
   Text routeTag;
   PhoneOutbox outbox;                     // texts for the phone not yet typed
   ReplyChecks replies;                    // replies typed, not yet seen in their history
+  ReplyChecks forwards{true};             // texts typed for the phone, not yet seen
+  std::vector<Text> typeAgain;            // texts for the phone queued a second time
   std::optional<CommandJournal> journal;  // made at the start, from its file
   RunStatus status;                       // for the phone's status command
   // The latest suggested answer shown to the phone for a conversation, until a reply reaches

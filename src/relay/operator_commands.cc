@@ -148,6 +148,7 @@ void HandleOperatorCommands(RelayContext& ctx) {
   LoopState& state = ctx.state;
   const Text tail = ctx.seams.chat.ReadTranscript(state.operatorHandle, kRelayReadStop);
   const LocalTime readAt = ctx.Now();
+  state.forwards.Confirm(0, tail, state.sellerAccount, readAt);
   const auto entries = TranscriptEntries(tail);
   for (TextView entry : entries) state.seenLines.Touch(entry, readAt);
 

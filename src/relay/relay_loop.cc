@@ -122,6 +122,7 @@ void RelayLoop::EndPass() {
   // A suggestion lives as long as its conversation keeps its number.
   std::erase_if(state_.suggestions,
                 [&](const auto& kept) { return !state_.table.RowOf(kept.first).has_value(); });
+  TypeMissingForwardsAgain();
   if (state_.firstPass)
     state_.firstPass = false;  // the second pass follows at once
   else
@@ -179,12 +180,30 @@ size_t RelayLoop::SuggestionCharacters() const {
   return characters;
 }
 
+void RelayLoop::TypeMissingForwardsAgain() {
+  for (const TypedReply& text : state_.forwards.TakeOverdue(ctx_.Now())) {
+    if (text.again) {
+      Diagnostics().Failure("send:phone-text-lost",
+                            "a text for the phone of " + std::to_string(text.text.size()) +
+                                " characters is missing in the relay conversation also after it"
+                                " was typed again");
+      continue;
+    }
+    Diagnostics().Failure("send:phone-text-missing",
+                          "a text for the phone of " + std::to_string(text.text.size()) +
+                              " characters is missing in the relay conversation's history while"
+                              " later ones show: typed again once");
+    state_.typeAgain.push_back(text.text);
+    ctx_.QueueForPhone(text.text);
+  }
+}
+
 RelayLoop::Footprint RelayLoop::footprint() const {
   return {state_.seenLines.size(), state_.seenLines.characters(), state_.knownVisitors.size(),
           state_.knownVisitors.characters(),
           state_.lastForward.size() + state_.sellerAccount.size() + state_.routeTag.size() +
               state_.outbox.characters() + state_.replies.characters() + SuggestionCharacters() +
-              state_.journal->size() * 16};
+              state_.forwards.characters() + state_.journal->size() * 16};
 }
 
 }  // namespace ssz

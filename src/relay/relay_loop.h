@@ -41,6 +41,8 @@ class RelayLoop {
   void ReportUndeliveredReplies();
   void RemindOfWaitingBuyers();
   size_t SuggestionCharacters() const;
+  // Texts for the phone that the relay conversation's history skipped: typed again, once.
+  void TypeMissingForwardsAgain();
 
   RelaySeams& seams_;
   LoopState state_;

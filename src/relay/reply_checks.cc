@@ -33,9 +33,9 @@ Text AsShownInHistory(TextView text) {
 }
 
 void ReplyChecks::Expect(WindowHandle window, Text windowId, TextView text, bool sent,
-                         const LocalTime& at) {
-  waiting_.push_back(
-      TypedReply{window, std::move(windowId), Text(text), sent ? kPasses : 0, SecondOfDay(at)});
+                         const LocalTime& at, bool again) {
+  waiting_.push_back(TypedReply{window, std::move(windowId), Text(text), sent ? kPasses : 0,
+                                SecondOfDay(at), again, false, kPatience});
 }
 
 void ReplyChecks::Confirm(WindowHandle window, TextView tail, TextView seller,
@@ -44,10 +44,20 @@ void ReplyChecks::Confirm(WindowHandle window, TextView tail, TextView seller,
   Text start = u"|";
   start += seller;
   start += u"(";
+  // The newest time of a line of the seller's account that the read shows.
+  int newest = -1;
+  for (size_t at = tail.find(start); at != TextView::npos; at = tail.find(start, at + 1)) {
+    const size_t close = tail.find(u"):", at);
+    if (close == TextView::npos) break;
+    if (const int second = HeaderSecond(tail, close); second >= 0) newest = second;
+  }
   for (auto reply = waiting_.begin(); reply != waiting_.end();) {
     bool shown = false;
     if (reply->window == window && reply->passesLeft > 0) {
       const Text wanted = AsShownInHistory(reply->text);
+      // Equal lines under one header key (two equal texts typed within a second) are told
+      // apart by their order.
+      std::map<Text, int> occurrences;
       for (size_t at = tail.find(start); at != TextView::npos && !shown;
            at = tail.find(start, at + 1)) {
         const size_t close = tail.find(u"):", at);
@@ -62,10 +72,16 @@ void ReplyChecks::Confirm(WindowHandle window, TextView tail, TextView seller,
           continue;
         std::pair<WindowHandle, Text> key{window, Text(tail.substr(at, close + 2 - at))};
         key.second += wanted;
+        key.second += u'#';
+        key.second += FromUtf8(std::to_string(occurrences[key.second]++));
         if (used_.contains(key)) continue;
         used_.emplace(std::move(key), MinuteNumber(now));
         shown = true;
       }
+      // A line written in a later second shows while this one does not: lines show in the
+      // order written.
+      const int later = (newest - reply->typedSecond + kSecondsPerDay) % kSecondsPerDay;
+      if (!shown && newest >= 0 && later > 0 && later < 3600) reply->overtaken = true;
     }
     reply = shown ? waiting_.erase(reply) : reply + 1;
   }
@@ -80,6 +96,11 @@ bool ReplyChecks::Awaits(WindowHandle window) const {
 std::vector<TypedReply> ReplyChecks::TakeOverdue(const LocalTime& now) {
   std::vector<TypedReply> overdue;
   for (auto reply = waiting_.begin(); reply != waiting_.end();) {
+    if (untilOvertaken_ && reply->passesLeft > 0 && !reply->overtaken) {
+      // No read told yet: it waits, up to its patience (then it is forgotten, not typed again).
+      reply = --reply->patience > 0 ? reply + 1 : waiting_.erase(reply);
+      continue;
+    }
     if (reply->passesLeft-- <= 1) {
       overdue.push_back(std::move(*reply));
       reply = waiting_.erase(reply);

@@ -54,10 +54,12 @@ inline bool WaitUntil(const std::function<bool()>& done, DWORD ms = 30000) {
 // chatsim.exe with a scene that only names the seller; quit at the end.
 class Simulator {
  public:
-  explicit Simulator(const std::wstring& folder)
+  // `more`: further options of chatsim.exe (e.g. "--stall-ms 1500").
+  explicit Simulator(const std::wstring& folder, const std::wstring& more = L"")
       : commands_(folder + L"\\commands.txt"),
         phoneLog_(folder + L"\\phone.log"),
-        chatLog_(folder + L"\\chat.log") {
+        chatLog_(folder + L"\\chat.log"),
+        inputLog_(folder + L"\\input.log") {
     const std::wstring scene = folder + L"\\e2e.scene";
     std::ofstream(scene.c_str(), std::ios::binary) << "seller " << ToUtf8(kSeller) << "\n";
     std::wstring exe = win32test::TestFolder() + WideString(FromUtf8(SSZ_CHATSIM_FROM_TESTS));
@@ -66,7 +68,7 @@ class Simulator {
     }
     std::wstring command = L"\"" + exe + L"\" --scene \"" + scene + L"\" --commands \"" +
                            commands_ + L"\" --phone-log \"" + phoneLog_ + L"\" --chat-log \"" +
-                           chatLog_ + L"\"";
+                           chatLog_ + L"\" --input-log \"" + inputLog_ + L"\" " + more;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
@@ -109,12 +111,14 @@ class Simulator {
   std::vector<Text> PhoneLines() const { return ReadLines(phoneLog_); }
   // "<conversation>\t<writer>\t<text>" per message.
   std::vector<Text> ChatLines() const { return ReadLines(chatLog_); }
+  // "<tick>\t<set|enter|box>\t<conversation>..." per text set, Enter and look at a box.
+  std::vector<Text> InputLines() const { return ReadLines(inputLog_); }
   bool HasChat(TextView conversation, TextView writer, TextView text) const {
     return HasLine(ChatLines(), Text(conversation) + u"\t" + Text(writer) + u"\t" + Text(text));
   }
 
  private:
-  std::wstring commands_, phoneLog_, chatLog_;
+  std::wstring commands_, phoneLog_, chatLog_, inputLog_;
   UniqueHandle process_;
   bool ready_ = false;
 };

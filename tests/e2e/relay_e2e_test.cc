@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -109,7 +110,7 @@ class RelayEndToEnd : public ::testing::Test {
 
   // Runs the relay loop until the story has been told (or a step missed its deadline).
   void Tell(std::vector<Step> story) {
-    sim_ = std::make_unique<Simulator>(folder_);
+    sim_ = std::make_unique<Simulator>(folder_, simOptions_);
     ASSERT_TRUE(sim_->ready());
     size_t next = 0;
     DWORD stepStart = GetTickCount();
@@ -138,6 +139,7 @@ class RelayEndToEnd : public ::testing::Test {
   bool StatusHas(TextView line) const { return Contains(status_.text(), line); }
 
   static inline int counter_ = 0;
+  std::wstring simOptions_;  // further options of the simulator
   std::wstring folder_;
   Text settingsFolder_;
   std::unique_ptr<Simulator> sim_;
@@ -315,6 +317,82 @@ TEST_F(RelayEndToEnd, TheStatusCommandIsAnsweredOnThePhoneAndNeverReachesABuyer)
   EXPECT_TRUE(StatusHas(u" 发送状态信息\r\n"));
   for (const Text& line : sim_->ChatLines())
     EXPECT_FALSE(line.starts_with(Text(u"buyer_a\t") + kSeller + u"\t状态")) << ToUtf8(line);
+}
+
+}  // namespace
+}  // namespace ssz
+
+namespace ssz {
+namespace {
+
+// A chat client whose window thread is busy for 1.5 s after every text, so that each Enter
+// waits behind it, and a seller who has begun an answer in a buyer's conversation.
+TEST_F(RelayEndToEnd, ABusyChatClientLosesNothingAndTheSellersDraftStays) {
+  simOptions_ = L"--stall-ms 1500";
+  const auto message = [](char16_t buyer, int n) {
+    return Text(u"buyer_") + buyer + u": " + buyer + FromUtf8(std::to_string(n));
+  };
+  // The phone's lines of a buyer's message, whatever number the walk gave its conversation.
+  const auto forwarded = [this](char16_t buyer, int n) {
+    const Text tail =
+        u"]buyer_" + Text(1, buyer) + u":" + Text(1, buyer) + FromUtf8(std::to_string(n)) + Tag();
+    int count = 0;
+    for (const Text& line : sim_->PhoneLines())
+      count += line.starts_with(u"QQ 12345\t[") && line.ends_with(tail);
+    return count;
+  };
+  int looks = 0;
+  // buyer_a's number, from its first message on the phone.
+  const auto numberOfA = [this] {
+    for (const Text& line : sim_->PhoneLines())
+      if (Contains(line, u"]buyer_a:a1")) return line.substr(10, line.find(u']') - 10);
+    return Text();
+  };
+  Tell({
+      TestMessageArrives(),
+      FirstPassDone([&] {
+        for (int n = 1; n <= 4; ++n) {
+          sim_->Command(message(u'a', n));
+          sim_->Command(message(u'b', n));
+        }
+      }),
+      {"the eight messages on the phone",
+       [&] {
+         for (int n = 1; n <= 4; ++n)
+           if (forwarded(u'a', n) == 0 || forwarded(u'b', n) == 0) return false;
+         return true;
+       },
+       [&] {
+         sim_->Command(u"buyer_a drafts 亲，这款明天");
+         sim_->Command(u"phone: " + numberOfA() + u" 在的");
+       }},
+      {"the reply in buyer_a's conversation",
+       [this] { return sim_->HasChat(u"buyer_a", kSeller, u"在的"); }},
+      // The draft goes back once the box is seen empty after the reply's Enter: looked at
+      // until it shows (every second), as a seller would look at the box.
+      {"the draft back in buyer_a's input box",
+       [&] {
+         for (const Text& line : sim_->InputLines())
+           if (Contains(line, u"\tbox\tbuyer_a\t亲，这款明天\t")) return true;
+         if (looks++ % 20 == 0) sim_->Command(u"buyer_a shows box");
+         return false;
+       }},
+  });
+  // Each message reached the phone once.
+  for (int n = 1; n <= 4; ++n) {
+    for (char16_t buyer : {u'a', u'b'}) EXPECT_EQ(forwarded(buyer, n), 1) << n;
+  }
+  // The reply went out alone, the draft is back in the box with the caret at its end.
+  std::vector<Text> toBuyer;
+  for (const Text& line : sim_->ChatLines()) {
+    const Text prefix = Text(u"buyer_a\t") + kSeller + u"\t";
+    if (line.starts_with(prefix)) toBuyer.push_back(line.substr(prefix.size()));
+  }
+  EXPECT_EQ(toBuyer, (std::vector<Text>{u"欢迎光临好运小店！", u"在的"}));
+  Text box;
+  for (const Text& line : sim_->InputLines())
+    if (Contains(line, u"\tbox\tbuyer_a\t亲")) box = line.substr(line.find(u"\tbox\t") + 5);
+  EXPECT_EQ(ToUtf8(box), ToUtf8(u"buyer_a\t亲，这款明天\t6"));
 }
 
 }  // namespace

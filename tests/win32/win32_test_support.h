@@ -132,8 +132,10 @@ class FakeChatProcess {
 
   // Starts the program with one conversation window titled `title`, `panes` input boxes and
   // the history text `history`, and waits for its window to appear.
+  // `more`: further options of the program (e.g. "--stall-ms 1500").
   FakeChatProcess(const std::u16string& title, const std::u16string& history, int panes = 1,
-                  const std::wstring& browserClass = L"Internet Explorer_Server")
+                  const std::wstring& browserClass = L"Internet Explorer_Server",
+                  const std::wstring& more = L"")
       : log_(TempPath(L"fake_chat_log")),
         history_(TempPath(L"fake_chat_history")),
         hangName_(L"ssz_fake_chat_" + std::to_wstring(GetCurrentProcessId())) {
@@ -144,7 +146,7 @@ class FakeChatProcess {
     std::wstring command = L"\"" + TestFolder() + L"fake_chat_client.exe\" --title \"" +
                            WideString(title) + L"\" --history \"" + history_ + L"\" --log \"" +
                            log_ + L"\" --panes " + std::to_wstring(panes) + L" --browser-class \"" +
-                           browserClass + L"\" --hang " + hangName_;
+                           browserClass + L"\" --hang " + hangName_ + L" " + more;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};

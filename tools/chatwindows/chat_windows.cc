@@ -15,6 +15,9 @@ namespace {
 constexpr IID kIidHtmlDocument = {
     0x626FC520, 0xA41E, 0x11CF, {0xA7, 0x31, 0x00, 0xA0, 0xC9, 0x08, 0x26, 0x37}};
 
+// Posted to an input box after a text: its handling keeps the window thread busy.
+constexpr UINT kStallMessage = WM_APP + 0x2A1;
+
 bool IsClass(HWND window, const wchar_t* className) {
   wchar_t name[256] = {};
   GetClassNameW(window, name, 256);
@@ -135,7 +138,33 @@ LRESULT FakeChatWindows::Handle(HWND window, UINT message, WPARAM wParam, LPARAM
         const LRESULT stored = DefWindowProcW(window, message, wParam, lParam);
         const auto* text = reinterpret_cast<const char16_t*>(lParam);
         if (listener_) listener_->OnInputText(window, text ? Text(text) : Text());
+        selections_.erase(window);
+        if (stallMs_) PostMessageW(window, kStallMessage, 0, 0);
         return stored;
+      }
+      break;
+    case kStallMessage:
+      if (IsClass(window, kInputBoxClass)) {
+        Sleep(stallMs_);
+        return 0;
+      }
+      break;
+    case EM_SETSEL:
+      if (IsClass(window, kInputBoxClass)) {
+        const auto length = static_cast<DWORD>(GetWindowTextLengthW(window));
+        const auto clamp = [length](LPARAM at) {
+          return at < 0 || static_cast<DWORD>(at) > length ? length : static_cast<DWORD>(at);
+        };
+        selections_[window] = {clamp(static_cast<LPARAM>(wParam)), clamp(lParam)};
+        return 0;
+      }
+      break;
+    case EM_GETSEL:
+      if (IsClass(window, kInputBoxClass)) {
+        const auto it = selections_.find(window);
+        const auto [start, end] =
+            it == selections_.end() ? std::pair<DWORD, DWORD>{0, 0} : it->second;
+        return MAKELRESULT(start, end);
       }
       break;
     case WM_KEYDOWN:
@@ -147,6 +176,7 @@ LRESULT FakeChatWindows::Handle(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY:
       if (IsClass(window, kFrameClass) && listener_) listener_->OnFrameClosed(window);
       pages_.erase(window);
+      selections_.erase(window);
       break;
     default:
       break;

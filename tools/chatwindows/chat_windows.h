@@ -77,6 +77,10 @@ class FakeChatWindows {
   // Show the top-level windows made from now on (hidden by default: without a window
   // manager Wine takes about a second to destroy a visible window).
   void ShowFrames(bool show) { showFrames_ = show; }
+  // After each text set into an input box from outside (WM_SETTEXT), the window thread is
+  // busy for `ms` before it handles anything else, as a chat client that loads a picture or
+  // a history: the Enter posted meanwhile waits behind it (0: never busy).
+  void StallAfterText(DWORD ms) { stallMs_ = ms; }
   // Marshal documents as this interface (IHTMLDocument unless told otherwise).
   void SetDocumentInterface(const IID& iid);
 
@@ -98,6 +102,9 @@ class FakeChatWindows {
   // its own: the marshaller otherwise parses it anew for every document handed out.
   ComPtr<ITypeLib> documentTypeLib_;
   bool showFrames_ = false;
+  DWORD stallMs_ = 0;
+  // The selection of each input box (EM_SETSEL, EM_GETSEL), as an edit control keeps it.
+  std::map<HWND, std::pair<DWORD, DWORD>> selections_;
   std::vector<HWND> topLevel_;
   std::vector<const wchar_t*> registered_;
   // What a browser's page shows; its documents look it up at each read, and fail once the

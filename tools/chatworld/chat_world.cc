@@ -226,9 +226,49 @@ bool ChatWorld::SetInput(WindowHandle window, TextView text) {
   Window* w = Find(window);
   if (!w || w->inputBoxes <= 0 || w->inputHung) return false;
   w->input = Text(text);
+  w->caret.reset();
   const Text typed(text);
-  for (const auto& listener : typedListeners_) listener(window, typed);
+  if (!typed.empty())
+    for (const auto& listener : typedListeners_) listener(window, typed);
   return true;
+}
+
+bool ChatWorld::PostEnter(WindowHandle window) {
+  if (!Find(window)) return false;
+  if (enterDelay_ == 0 || !schedule_) {
+    PressEnter(window);
+  } else {
+    schedule_(enterDelay_, [this, window] { PressEnter(window); });
+  }
+  return true;
+}
+
+std::optional<Text> ChatWorld::InputText(WindowHandle window) const {
+  const Window* w = Find(window);
+  if (!w || w->inputBoxes <= 0 || w->inputHung) return std::nullopt;
+  return w->input;
+}
+
+void ChatWorld::SetCaret(WindowHandle window, size_t position) {
+  if (Window* w = Find(window)) w->caret = std::min(position, w->input.size());
+}
+
+std::optional<size_t> ChatWorld::CaretOf(WindowHandle window) const {
+  const Window* w = Find(window);
+  return w ? w->caret : std::nullopt;
+}
+
+void ChatWorld::SetEnterDelay(uint32_t ms,
+                              std::function<void(uint32_t, std::function<void()>)> schedule) {
+  enterDelay_ = ms;
+  schedule_ = std::move(schedule);
+}
+
+void ChatWorld::SellerDrafts(WindowHandle window, TextView text) {
+  if (Window* w = Find(window)) {
+    w->input = Text(text);
+    w->caret = w->input.size();
+  }
 }
 
 bool ChatWorld::PressEnter(WindowHandle window) {

@@ -75,6 +75,8 @@ class ChatWorld {
   void PhoneAnswers(TextView text);
   // The seller (or anyone at the PC) types a message into a conversation by hand.
   void SellerWrites(TextView partner, TextView text);
+  // The seller begins a text in the conversation's input box and does not send it (yet).
+  void SellerDrafts(WindowHandle window, TextView text);
   // Any line of another writer (e.g. the relay account, or a buyer impersonating it).
   void Write(TextView partner, TextView nick, TextView text);
   // Keep only the newest `count` messages of each conversation (0: keep all).
@@ -94,6 +96,17 @@ class ChatWorld {
   // content as a message of the seller's account (false: nothing sent, e.g. an empty box).
   bool SetInput(WindowHandle window, TextView text);
   bool PressEnter(WindowHandle window);
+  // The Enter key posted to the window: pressed at once, or after the delay of
+  // SetEnterDelay (a client busy for a moment). False for a window that is gone.
+  bool PostEnter(WindowHandle window);
+  // The input box's content; none for a window that is gone, without a box, or hung.
+  std::optional<Text> InputText(WindowHandle window) const;
+  // The caret in the input box (characters before it); set by the relay after a draft.
+  void SetCaret(WindowHandle window, size_t position);
+  std::optional<size_t> CaretOf(WindowHandle window) const;
+  // Posted Enters are handled `ms` late, `schedule` runs an action that many ms from now (a
+  // client whose window thread is busy between a text and its Enter); 0: at once.
+  void SetEnterDelay(uint32_t ms, std::function<void(uint32_t, std::function<void()>)> schedule);
   // Called when a text has been put into an input box and waits for its Enter: what happens
   // there lands between the relay's read and its send.
   void OnTyped(std::function<void(WindowHandle, const Text&)> listener);
@@ -128,6 +141,7 @@ class ChatWorld {
     bool inputHung = false;
     Text input;
     size_t cleared = 0;  // the conversation's first messages, cleared from its screen
+    std::optional<size_t> caret;
   };
   Window* Find(WindowHandle window);
   const Window* Find(WindowHandle window) const;
@@ -148,6 +162,8 @@ class ChatWorld {
   std::vector<std::function<void()>> changeListeners_;
   std::vector<std::function<void(WindowHandle, const Text&)>> typedListeners_;
   std::map<Text, uint32_t, std::less<>> historyDelays_;
+  uint32_t enterDelay_ = 0;
+  std::function<void(uint32_t, std::function<void()>)> schedule_;
 };
 
 }  // namespace ssz

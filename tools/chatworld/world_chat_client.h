@@ -2,8 +2,12 @@
 // the transcript scan of the real ones.
 #pragma once
 
+#include <map>
+#include <utility>
+
 #include "base/clock.h"
 #include "chatclient/chat_client.h"
+#include "chatclient/input_typing.h"
 #include "chatworld/chat_world.h"
 
 namespace ssz {
@@ -18,7 +22,8 @@ class WorldChatClient : public ChatClient {
   // The history text of the window scanned as the real reader scans it; "|" when the window
   // has no readable history.
   Text ReadTranscript(WindowHandle window, TextView stopText) override;
-  // Per input box: set the text, wait 800 ms, Enter, wait 100 ms (as the real one does).
+  // Per input box, as the real one does: the typing of TypeIntoBox (a draft kept aside and
+  // put back, the box seen empty after each Enter).
   bool SendText(WindowHandle window, TextView text) override;
   void CloseFrame(WindowHandle window) override { world_.RequestClose(window); }
 
@@ -29,6 +34,7 @@ class WorldChatClient : public ChatClient {
   Waiter& waiter_;
   const Clock& clock_;
   int sends_ = 0;
+  std::map<std::pair<WindowHandle, int>, BoxState> boxes_;  // what boxes still owe
 };
 
 }  // namespace ssz

@@ -1,11 +1,15 @@
 // The relay's soak on virtual time. Random buyers (names with blanks, colons, "|", "->A",
 // characters beyond U+FFFF, titles over 254 bytes) write random messages; conversations
-// close and open again, histories hang or show lines late, input boxes hang, the relay
-// conversation goes and comes back, the phone answers with valid, invalid and stale
-// numbers, a full window table, the other program writes the mailbox while the loop runs,
-// and forwarding is stopped and started. After every pass the invariants are checked; at
-// the end the counts are printed.
-//   relay_soak [--messages N] [--seed S] [--open C]   exit status 0 when every invariant held
+// close and open again, histories hang or show lines late, input boxes hang, the chat
+// client handles posted Enters late and the seller leaves unsent drafts in input boxes (with
+// --late-client), the relay conversation goes and comes back, the phone answers with
+// valid, invalid and stale numbers, a full window table, the other program writes the mailbox while
+// the loop runs, and forwarding is stopped and started. After every pass the invariants are
+// checked; at the end the counts are printed.
+//   relay_soak [--messages N] [--seed S] [--open C] [--late-client]
+// exit status 0 when every invariant held. --late-client: the chat client is now and then
+// busy between a text and its Enter (posted Enters handled late), and the seller leaves
+// drafts in buyers' input boxes; none may be sent or lost.
 // C: the seller closes idle conversations when more than C are open (50 unless given; with
 // more than 101, the window table grows past 1101).
 #include <algorithm>
@@ -88,7 +92,8 @@ class MeasuredWaits : public Waiter {
 
 class Soak {
  public:
-  Soak(uint64_t target, uint32_t seed, size_t open) : target_(target), open_(open), rng_(seed) {
+  Soak(uint64_t target, uint32_t seed, size_t open, bool lateClient)
+      : target_(target), open_(open), lateClient_(lateClient), rng_(seed) {
     editors_.config.qq = u"12345";
     editors_.config.qqNick = u"shop";
     editors_.config.fx = u"20001";
@@ -166,10 +171,31 @@ class Soak {
           last.seenCharacters, last.visitors, last.otherCharacters);
     }
     const Counts& c = ledger_.counts;
+    const auto [draftsSent, draftsLost] = CheckDrafts();
     const bool memoryFlat = !early || last.seenCharacters <= 4 * early->seenCharacters + 20000;
     return c.lost == 0 && c.duplicated == 0 && c.misrouted == 0 && c.badRoute == 0 &&
            c.repliesMisrouted == 0 && c.mailboxDuplicated == 0 && memoryFlat &&
-           waits_.longest <= 3000 && host_.boxes == expectedBoxes_;
+           waits_.longest <= 3000 && host_.boxes == expectedBoxes_ && draftsSent == 0 &&
+           draftsLost == 0;
+  }
+
+  // The seller's drafts: none went out (alone or inside another text), and every box that
+  // got one still holds it while its conversation is open.
+  std::pair<size_t, size_t> CheckDrafts() const {
+    size_t sent = 0, lost = 0;
+    const auto count = [&sent](const std::vector<Text>& texts) {
+      for (const Text& t : texts) sent += Contains(t, u"草稿");
+    };
+    for (const Text& buyer : buyers_) count(world_.SellerTexts(buyer));
+    count(world_.SellerTexts(ChatWorld::kRelayAccount));
+    count(world_.PhoneTexts());
+    for (const auto& [window, draft] : drafts_)
+      if (world_.IsOpen(window) && !Contains(world_.InputText(window).value_or(Text()), draft))
+        ++lost;
+    std::printf("drafts begun %" PRIu64 ": sent %zu, lost %zu; busy spells of the client %" PRIu64
+                "\n",
+                nextDraft_ - 1, sent, lost, busySpells_);
+    return {sent, lost};
   }
 
  private:
@@ -380,6 +406,7 @@ class Soak {
                     [this, w] { world_.SetInputHung(w, false); });
       }
     });
+    if (lateClient_) ScheduleLateClient();
     Every(60000, 300000, [this] {  // lines show late in one conversation
       if (Calm()) return;
       world_.SetHistoryDelay(buyers_[static_cast<size_t>(Random(0, 399))],
@@ -424,6 +451,27 @@ class Soak {
       });
     });
     Every(1800000, 5400000, [this] { StopAndStart(); });
+  }
+
+  // A chat client busy between a text and its Enter now and then, and a seller at the PC.
+  void ScheduleLateClient() {
+    Every(60000, 300000, [this] {  // the client is busy between a text and its Enter a while
+      if (Calm()) return;
+      ++busySpells_;
+      world_.SetEnterDelay(
+          static_cast<uint32_t>(Random(200, 4000)),
+          [this](uint32_t ms, std::function<void()> enter) { time_.After(ms, std::move(enter)); });
+      time_.After(static_cast<uint64_t>(Random(10000, 120000)),
+                  [this] { world_.SetEnterDelay(0, nullptr); });
+    });
+    Every(20000, 90000, [this] {  // the seller begins an answer at the PC, and leaves it
+      if (Calm()) return;
+      const WindowHandle w = SomeBuyerWindow();
+      if (!w || world_.InputText(w) != Text()) return;  // begun in an empty box only
+      const Text draft = Numbered(u'd', nextDraft_++, u"草稿");
+      world_.SellerDrafts(w, draft);
+      drafts_[w] = draft;
+    });
   }
 
   bool recentlyWritten(WindowHandle w) {
@@ -485,6 +533,7 @@ class Soak {
 
   uint64_t target_;
   size_t open_;  // more idle conversations than this are closed by the seller
+  bool lateClient_;
   size_t mostOpen_ = 0;
   std::mt19937 rng_;
   VirtualTime time_{LocalTime{2024, 5, 20, 9, 0, 0}};
@@ -509,7 +558,8 @@ class Soak {
   std::map<Text, Text> intended_;       // reply -> the conversation its number named
   std::multiset<Text> oneKeyIntended_;  // conversations the phone sent a one-key send for
   std::set<Text> mailboxSent_;
-  uint64_t nextReply_ = 1, nextMailbox_ = 1;
+  uint64_t nextReply_ = 1, nextMailbox_ = 1, nextDraft_ = 1, busySpells_ = 0;
+  std::map<WindowHandle, Text> drafts_;  // the newest draft begun in each box
   size_t undeliveredReported_ = 0;
   int64_t calmUntil_ = 0, longestPassMs_ = 0;
 };
@@ -530,7 +580,7 @@ class CheckedLog final : public DiagnosticLog {
   void Check(std::string_view line) {
     ++lines;
     bool found = false;
-    for (const char* word : {"有货吗", "能便宜点吗", "第二行", "包邮吗", "改价 10"})
+    for (const char* word : {"有货吗", "能便宜点吗", "第二行", "包邮吗", "改价 10", "草稿"})
       found = found || line.find(word) != std::string_view::npos;
     for (size_t at = 0; at < line.size() && !found; ++at) {
       const char open = line[at];
@@ -554,6 +604,9 @@ int main(int argc, char** argv) {
   uint64_t messages = 1000000;
   uint32_t seed = 1;
   size_t open = 50;
+  bool lateClient = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--late-client") == 0) lateClient = true;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--open") == 0) open = std::strtoull(argv[i + 1], nullptr, 10);
     if (std::strcmp(argv[i], "--messages") == 0) messages = std::strtoull(argv[i + 1], nullptr, 10);
@@ -562,7 +615,7 @@ int main(int argc, char** argv) {
   }
   ssz::soak::CheckedLog log;
   ssz::InstallDiagnostics(&log);
-  ssz::soak::Soak soak(messages, seed, open);
+  ssz::soak::Soak soak(messages, seed, open, lateClient);
   const bool held = soak.Run() && log.withMessageText == 0;
   ssz::InstallDiagnostics(nullptr);
   std::printf("diagnostic log: %zu lines, %zu with a message text\n", log.lines,

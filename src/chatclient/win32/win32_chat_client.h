@@ -10,6 +10,7 @@
 #include "base/clock.h"
 #include "base/win32/scoped.h"
 #include "chatclient/chat_client.h"
+#include "chatclient/input_typing.h"
 #include "chatclient/win32/history_document.h"
 
 namespace ssz {
@@ -46,7 +47,12 @@ class Win32ChatClient : public ChatClient {
   // the browser for its document again, and so does a browser that shows another document
   // (asked every kDocumentCheckMs).
   Text ReadTranscript(WindowHandle window, TextView stopText) override;
+  // Types the text into each input box of the conversation so that it goes out alone and
+  // once (see TypeIntoBox): a seller's draft is kept aside and put back, and a box is seen
+  // empty after each Enter. What a box still owes (a draft to put back, a late text to take
+  // out) is finished when the conversation is read or typed into next.
   bool SendText(WindowHandle window, TextView text) override;
+  Text AsTyped(TextView text) const override { return FromAnsi(ToAnsi(text)); }
   void CloseFrame(WindowHandle window) override;
 
   // The HTML document (its IHTMLDocument interface, used through IDispatch) of the browser
@@ -63,6 +69,8 @@ class Win32ChatClient : public ChatClient {
   // Whether `browser` shows another document than `kept` (asked at most every
   // kDocumentCheckMs); `current` is then that document.
   bool ShowsNewDocument(HWND browser, HistoryDocument& kept, ComPtr<IDispatch>& current);
+  // Finishes what the input boxes of the conversation still owe.
+  void SettleBoxes(HWND frame);
 
   ComInit com_;
   // Kept loaded for the client's life, so a document's proxy is not built from a freshly
@@ -71,6 +79,11 @@ class Win32ChatClient : public ChatClient {
   const Clock& clock_;
   Waiter& waiter_;
   std::map<HWND, HistoryDocument> kept_;  // by history browser window
+  struct TypedBox {
+    HWND frame;
+    BoxState state;
+  };
+  std::map<HWND, TypedBox> boxes_;  // input boxes that still owe something, by input box
 };
 
 }  // namespace ssz

@@ -1,12 +1,13 @@
 // A chat client conversation in a process of its own, for the tests of cross-process access:
 //   fake_chat_client --title T [--history FILE] [--log FILE] [--panes N]
-//                    [--browser-class NAME] [--hang NAME] [--grow-ms N]
+//                    [--browser-class NAME] [--hang NAME] [--grow-ms N] [--stall-ms N]
 // shows one conversation window titled T whose history document shows the UTF-8 text of
 // FILE, records what its input boxes receive and send into the log FILE (see
 // ChatWindowsLog), and ends when its window closes. With --hang, a message kHangMessage
 // posted to the window makes the whole process stop answering: it sets the event
 // "NAME.hanging" and then waits (at most 60 s) for the event "NAME.release". With
-// --grow-ms, a message is added to the history every N ms, as in a busy conversation.
+// --grow-ms, a message is added to the history every N ms, as in a busy conversation. With
+// --stall-ms, the window thread is busy for N ms after each text set into an input box.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
@@ -27,6 +28,7 @@ struct Options {
   std::wstring title, history, log, browserClass = ssz::kBrowserClass, hang;
   int panes = 1;
   int growMs = 0;
+  int stallMs = 0;
 };
 
 Options ParseArguments() {
@@ -42,6 +44,7 @@ Options ParseArguments() {
     if (name == L"--browser-class") options.browserClass = value;
     if (name == L"--hang") options.hang = value;
     if (name == L"--grow-ms") options.growMs = _wtoi(value.c_str());
+    if (name == L"--stall-ms") options.stallMs = _wtoi(value.c_str());
   }
   LocalFree(args);
   return options;
@@ -77,6 +80,7 @@ int main() {
   const Options options = ParseArguments();
   QuitOnClose log(options.log);
   ssz::FakeChatWindows windows(&log, options.browserClass.c_str());
+  windows.StallAfterText(static_cast<DWORD>(options.stallMs));
   const ssz::FakeConversation conversation = windows.CreateConversation(
       ssz::Text(options.title.begin(), options.title.end()), options.panes);
   log.NameBoxes(conversation);

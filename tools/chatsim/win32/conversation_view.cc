@@ -121,6 +121,21 @@ void ConversationView::InputSet(HWND box, const Text& text) {
 
 void ConversationView::InputSent() { SetWindowTextW(edit_, L""); }
 
+void ConversationView::Draft(const Text& text) {
+  // As typed by the person: the input box's own content, without a WM_SETTEXT through it
+  // (which would count as text set from outside); a multiline edit box sends no EN_CHANGE
+  // for a text set into it.
+  SetWindowTextW(edit_, reinterpret_cast<const wchar_t*>(text.c_str()));
+  DefWindowProcW(c_.inputBoxes.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageW(edit_, EM_SETSEL, text.size(), static_cast<LPARAM>(text.size()));
+}
+
+std::pair<Text, size_t> ConversationView::Box() const {
+  DWORD start = 0, end = 0;
+  SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return {WindowText(c_.inputBoxes.front()), end};
+}
+
 void ConversationView::PressEnter() {
   // What the chat client does on Enter: the frame itself gets the key.
   PostMessageW(c_.frame, WM_KEYDOWN, VK_RETURN, 0);
@@ -268,6 +283,8 @@ LRESULT CALLBACK ConversationView::SubclassProc(HWND window, UINT message, WPARA
         SetFocus(self->edit_);
         return 0;
       }
+      // The caret that the relay places after a text it put back goes to the edit box.
+      if (message == EM_SETSEL) SendMessageW(self->edit_, EM_SETSEL, wParam, lParam);
       break;
     case kBrowserPart:
       if (message == WM_PAINT) {

@@ -43,6 +43,10 @@ class ConversationView {
   void InputSet(HWND box, const Text& text);
   // The input boxes went out on Enter: the edit boxes empty too.
   void InputSent();
+  // The seller begins `text` in the input box (typed, not sent), caret at its end.
+  void Draft(const Text& text);
+  // What the input box holds, and where its caret is.
+  std::pair<Text, size_t> Box() const;
   // The frame is being destroyed by the system: leave it alone from now on.
   void Forget() { c_.frame = nullptr; }
 

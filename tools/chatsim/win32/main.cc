@@ -1,7 +1,7 @@
 // chatsim.exe: the chat client simulator.
 //   chatsim [--scene FILE] [--phone-log FILE] [--chat-log FILE] [--input-log FILE]
 //           [--stats-log FILE] [--commands FILE] [--wait-for-relay] [--beside-relayhost]
-//           [--seller NAME] [--quiet-buyers N] [--history-lines L]
+//           [--seller NAME] [--quiet-buyers N] [--history-lines L] [--stall-ms N]
 // FILE names are UTF-8 text files. See tools/chatsim/README.md for the scene format and the
 // control channel.
 #include <windows.h>
@@ -20,6 +20,7 @@ namespace {
 struct Arguments {
   std::wstring scene, phoneLog, chatLog, inputLog, statsLog, commands, seller;
   int quietBuyers = 0, historyLines = 2;
+  int stallMs = 0;
   bool waitForRelay = false;
   bool besideRelayhost = false;
   bool ok = true;
@@ -52,6 +53,8 @@ Arguments Parse() {
       a.historyLines = _wtoi(args[++i]);
     } else if (hasValue && name == L"--commands") {
       a.commands = args[++i];
+    } else if (hasValue && name == L"--stall-ms") {
+      a.stallMs = _wtoi(args[++i]);
     } else if (hasValue && name == L"--seller") {
       a.seller = args[++i];
     } else {
@@ -73,7 +76,8 @@ int main() {
     std::fprintf(stderr,
                  "usage: chatsim [--scene FILE] [--phone-log FILE] [--chat-log FILE] "
                  "[--input-log FILE] [--stats-log FILE] [--commands FILE] [--wait-for-relay] "
-                 "[--beside-relayhost] [--seller NAME] [--quiet-buyers N] [--history-lines L]\n");
+                 "[--beside-relayhost] [--seller NAME] [--quiet-buyers N] [--history-lines L] "
+                 "[--stall-ms N]\n");
     return 2;
   }
   ssz::SceneParse scene;
@@ -96,6 +100,7 @@ int main() {
   options.inputLog = args.inputLog;
   options.statsLog = args.statsLog;
   options.quietBuyers = args.quietBuyers;
+  options.stallMs = args.stallMs;
   options.historyLines = args.historyLines;
   options.commands = args.commands;
   options.waitForRelay = args.waitForRelay;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "chatsim/desk_command.h"
 #include "chatsim/line_feed.h"
 #include "chatsim/win32/sim_window.h"
 #include "chatworld/phone_route.h"
@@ -77,6 +78,7 @@ ChatSimulator::ChatSimulator(SimOptions options, SceneParse scene)
       chatLog_(options_.chatLog),
       inputLog_(options_.inputLog),
       statsLog_(options_.statsLog) {
+  windows_.StallAfterText(static_cast<DWORD>(options_.stallMs));
   for (const SceneError& e : scene.errors) {
     Problem(u"剧本第 " + FromUtf8(std::to_string(e.line)) + u" 行：" + e.message);
   }
@@ -318,6 +320,7 @@ void ChatSimulator::Do(const SceneAction& action) {
 void ChatSimulator::Tick() {
   closed_.clear();
   for (const Text& line : commands_.NewLines()) {
+    if (DoDeskCommand(line)) continue;
     Text error;
     if (const auto action = ParseAction(line, &error)) {
       Do(*action);
@@ -333,6 +336,24 @@ void ChatSimulator::Tick() {
     main_->Refresh();
     NoteDocumentCalls();
   }
+}
+
+bool ChatSimulator::DoDeskCommand(const Text& line) {
+  const auto command = ParseDeskCommand(line);
+  if (!command) return false;
+  const Text who = command->who == kRelayName ? Text(ChatWorld::kRelayAccount) : command->who;
+  const auto view = views_.find(world_.WindowOf(who));
+  if (view == views_.end()) {
+    Problem(u"命令 \"" + line + u"\"：no open conversation with " + who);
+    return true;
+  }
+  if (command->kind == DeskCommand::Kind::kDraft) {
+    view->second->Draft(command->text);
+  } else {
+    const auto [text, caret] = view->second->Box();
+    NoteInput(u"box", who + u"\t" + EscapeLine(text) + u"\t" + FromUtf8(std::to_string(caret)));
+  }
+  return true;
 }
 
 ConversationView* ChatSimulator::ViewOfFrame(HWND frame) {

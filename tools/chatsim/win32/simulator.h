@@ -34,6 +34,8 @@ struct SimOptions {
   int historyLines = 2;          // the history lines of each of them
   bool waitForRelay = false;     // the scene starts with the first text that reaches the phone
   bool besideRelayhost = false;  // keep relayhost's place on the screen free
+  int stallMs = 0;               // the window thread is busy this long after each text set
+                                 // into an input box from outside, before its Enter
 };
 
 class ChatSimulator : public ChatWindowsListener, public SceneStage, public MainWindowModel {
@@ -53,6 +55,8 @@ class ChatSimulator : public ChatWindowsListener, public SceneStage, public Main
 
   // SceneStage: the scene's and the control channel's actions.
   void Do(const SceneAction& action) override;
+  // A control line about the seller at the PC (see desk_command.h); false for other lines.
+  bool DoDeskCommand(const Text& line);
 
   // MainWindowModel.
   std::vector<ContactRow> Contacts() const override;
