@@ -88,7 +88,7 @@ void PrintFigures() {
   market.orders = {{u"1", u"t", u"b", u"1"}};
   FreeSettings settings;
   NoView view;
-  OrderCycle cycle{market, settings, view, u"http://market.test"};
+  OrderCycle cycle{market, settings, view, u"http://market.test", time};
   int steps = 0;
   const double start = ThreadSeconds();
   while (time.ElapsedMs() < 3600 * 1000) {
