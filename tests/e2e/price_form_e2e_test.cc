@@ -17,6 +17,7 @@
 #include "../win32/win32_test_support.h"
 #include "base/win32/scoped.h"
 #include "base/win32/wide_string.h"
+#include "base/win32/win32_clock.h"
 #include "pricetool/cycle_view.h"
 #include "pricetool/order_cycle.h"
 #include "pricetool/win32/devtools_browser.h"
@@ -30,6 +31,17 @@ using win32test::TempPath;
 using win32test::UnixPath;
 
 constexpr int kShortened = 3;  // the cycle's pauses are waited a third of their length
+
+// The machine's clock, its millisecond counter running kShortened times as fast: the cycle's
+// pauses, timed on it, pass in a third of their length.
+class ShortenedClock : public Clock {
+ public:
+  LocalTime Now() const override { return real_.Now(); }
+  uint32_t TickCount() const override { return real_.TickCount() * kShortened; }
+
+ private:
+  Win32Clock real_;
+};
 const Text kUnconfirmed = u"改价异常，将重新发送改价后订单情况。请稍等。。。。";
 
 bool LinuxFileExists(const std::string& path) {
@@ -102,7 +114,7 @@ class PriceFormEndToEnd : public ::testing::Test {
     endpoint.extraArgs = L"--no-sandbox";
     browser_ = std::make_unique<DevToolsBrowser>(endpoint, 800, 600);
     ASSERT_TRUE(browser_->Start()) << "Chromium did not start";
-    cycle_ = std::make_unique<OrderCycle>(*browser_, settings_, view_, market_->Site());
+    cycle_ = std::make_unique<OrderCycle>(*browser_, settings_, view_, market_->Site(), clock_);
   }
   void TearDown() override {
     cycle_.reset();
@@ -135,6 +147,7 @@ class PriceFormEndToEnd : public ::testing::Test {
   std::unique_ptr<DevToolsBrowser> browser_;
   MemorySettings settings_;
   NoView view_;
+  ShortenedClock clock_;
   std::unique_ptr<OrderCycle> cycle_;
 };
 
