@@ -108,13 +108,13 @@ TEST_F(PriceExchange, AFailedChangeIsFollowedByTheOrderList) {
 TEST_F(PriceExchange, RelayPassesBetweenTheAssistantsWritesLoseNoText) {
   // Ten seconds between each of the assistant's writes: relay passes (every few seconds) see
   // "发送" long before the text beside it, and a result's "发送" while the request is still
-  // in tbchage (the request then goes back to the phone, and the result follows later).
+  // in tbchage (the request stays there for the assistant, and the result follows later).
   assistantSettings.writeDelayMs = 10000;
   On(12, 1, 0, [this] { world.PhoneAnswers(u"改价改价"); });
   On(12, 2, 0, [this] { world.PhoneAnswers(u"改价 1001 -10"); });
   ForwardUntil(12, 5, 0);
   EXPECT_THAT(Phone(), ElementsAre(u"新订单:" + kList, u"查询请求已接受，请稍后。。。", kList,
-                                   u"改价请求已接受，请稍后。。。", u"改价 1001 -10",
+                                   u"改价请求已接受，请稍后。。。",
                                    u"改价成功，将重新发送改价后订单情况。请稍等。。。。",
                                    u"新订单:" + kLowered));
   EXPECT_EQ(market.submits.size(), 1u);
