@@ -120,7 +120,11 @@ bool TypeIntoBox(InputBox& box, BoxState& state, TextView text, Waiter& waiter,
     if (!gone) {
       const std::optional<Text> now = box.Content();
       if (!now) {
+        // The box stopped answering after its Enter went (its window closed, or the client
+        // hangs with the Enter in its queue): the text went out or may still go; typed again
+        // it could arrive twice. Should it still stand there later, it is taken back out.
         state.unsent = typed;
+        gone = pressed;
       } else if (now->empty() || !HoldsText(box, *now, typed)) {
         gone = true;  // taken meanwhile (or replaced by what the seller types now)
       } else {

@@ -44,15 +44,12 @@ void ReplyChecks::Confirm(WindowHandle window, TextView tail, TextView seller,
   Text start = u"|";
   start += seller;
   start += u"(";
-  // The oldest and the newest time of a line of the seller's account that the read shows.
-  int oldest = -1, newest = -1;
+  // The newest time of a line of the seller's account that the read shows.
+  int newest = -1;
   for (size_t at = tail.find(start); at != TextView::npos; at = tail.find(start, at + 1)) {
     const size_t close = tail.find(u"):", at);
     if (close == TextView::npos) break;
-    if (const int second = HeaderSecond(tail, close); second >= 0) {
-      if (oldest < 0) oldest = second;
-      newest = second;
-    }
+    if (const int second = HeaderSecond(tail, close); second >= 0) newest = second;
   }
   for (auto reply = waiting_.begin(); reply != waiting_.end();) {
     bool shown = false;
@@ -81,13 +78,10 @@ void ReplyChecks::Confirm(WindowHandle window, TextView tail, TextView seller,
         used_.emplace(std::move(key), MinuteNumber(now));
         shown = true;
       }
-      // A line written in a later second shows while this one does not, and the read reaches
-      // back past it (a line of an earlier second shows too: a long pass may have scrolled it
-      // out of what the history shows): lines show in the order written.
+      // A line written in a later second shows while this one does not: lines show in the
+      // order written.
       const int later = (newest - reply->typedSecond + kSecondsPerDay) % kSecondsPerDay;
-      const int earlier = (reply->typedSecond - oldest + kSecondsPerDay) % kSecondsPerDay;
-      if (!shown && newest >= 0 && later > 0 && later < 3600 && earlier > 0 && earlier < 3600)
-        reply->overtaken = true;
+      if (!shown && newest >= 0 && later > 0 && later < 3600) reply->overtaken = true;
     }
     reply = shown ? waiting_.erase(reply) : reply + 1;
   }
