@@ -84,7 +84,9 @@ kill -STOP "$STOPPED"
 set_key tborder 改价
 replaced() { local p; p=$(browser_pid); [ -n "$p" ] && [ "$p" != "$STOPPED" ]; }
 wait_for 60 replaced || fail "the stopped browser was not replaced within a minute"
-! kill -0 "$STOPPED" 2>/dev/null || fail "the stopped browser was left running"
+# Ended, or a zombie its parent has not reaped yet (kill -0 still finds one).
+stopped_gone() { local state; state=$(ps -o stat= -p "$STOPPED" 2>/dev/null) || return 0; [[ $state == Z* ]]; }
+wait_for 10 stopped_gone || fail "the stopped browser was left running"
 STOPPED=
 wait_for 90 list_sent || fail "the new browser did not answer the show-orders request"
 forwarded
