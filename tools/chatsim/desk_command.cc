@@ -1,15 +1,12 @@
 #include "chatsim/desk_command.h"
 
+#include "chatsim/scene.h"
+
 namespace ssz {
 
 namespace {
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\x3000'; }
-
-TextView Trim(TextView text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
+bool IsBlank(char16_t c) { return IsSceneBlank(c); }
+TextView Trim(TextView text) { return TrimSceneBlanks(text); }
 
 // The first word of `text` and what follows its blank (untrimmed: a draft keeps its blanks).
 std::pair<TextView, TextView> Word(TextView text) {

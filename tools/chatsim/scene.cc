@@ -6,13 +6,8 @@ namespace ssz {
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\x3000'; }
-
-TextView Trim(TextView text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
+bool IsBlank(char16_t c) { return IsSceneBlank(c); }
+TextView Trim(TextView text) { return TrimSceneBlanks(text); }
 
 // The first blank-separated word of `text`, and the rest after it (trimmed).
 std::pair<TextView, TextView> FirstWord(TextView text) {
@@ -168,6 +163,14 @@ SceneParse ParseScene(TextView text) {
   std::stable_sort(result.scene.events.begin(), result.scene.events.end(),
                    [](const SceneEvent& a, const SceneEvent& b) { return a.atMs < b.atMs; });
   return result;
+}
+
+bool IsSceneBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\x3000'; }
+
+TextView TrimSceneBlanks(TextView text) {
+  while (!text.empty() && IsSceneBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSceneBlank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 }  // namespace ssz

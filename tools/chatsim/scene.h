@@ -82,4 +82,9 @@ SceneParse ParseScene(TextView text);
 // "M:SS" or "H:MM:SS" in milliseconds; nullopt for anything else.
 std::optional<int64_t> ParseSceneTime(TextView text);
 
+// The blanks of the simulator's commands: blank, tab, CR and the full-width blank.
+bool IsSceneBlank(char16_t c);
+// `text` without the blanks at its ends.
+TextView TrimSceneBlanks(TextView text);
+
 }  // namespace ssz
