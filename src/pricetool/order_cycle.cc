@@ -41,6 +41,10 @@ constexpr uint32_t kConfirmLimitMs = kAfterSubmitMs + kPollLimit * kConfirmPollM
 // The mailbox is looked into every 3 s, and at once when setup.ini was written; the wait
 // between passes ends after 20 of those looks' time.
 constexpr uint32_t kMailboxWaitMs = kPollLimit * kMailboxLookMs;
+// The phone hears that the seller must log in again once the login page has stayed this long
+// after a login, or at once when a request waits; no more often than every 10 minutes
+// unless the phone asks.
+constexpr uint32_t kLoginNoticeAfterMs = 2 * 60 * 1000, kLoginNoticeGapMs = 10 * 60 * 1000;
 
 enum class Stage {
   kBegin,          // a new pass: the list is loaded
@@ -153,6 +157,7 @@ class OrderCycle::Impl {
     settings_.Write(kKeyMessage, u"");
     settings_.Write(kKeyChange, result);
   }
+  void TellOfLogin();
   Stage NoOrders();
   Stage ReadList();
   Stage AnswerOrAwait();
@@ -183,6 +188,16 @@ class OrderCycle::Impl {
   std::vector<ListedOrder> announcedBeforePass_;
   Text summary_;
   std::optional<Text> amount_;
+  // The login page: whether the list was shown before it in this run, since when it shows,
+  // and what the phone was told of it.
+  bool loggedIn_ = false;
+  struct LoginStretch {
+    std::optional<uint32_t> since;
+    bool told = false;
+    bool showAnswered = false;  // the show-orders request waiting was answered
+    Text priceAnswered;         // the price request waiting that was answered
+  } login_;
+  std::optional<uint32_t> loginToldAt_;
 };
 
 // A step that comes early (the window wakes the cycle when setup.ini was written) looks into
@@ -216,6 +231,7 @@ uint32_t OrderCycle::Impl::Run() {
           // The login page stays for the seller; it is looked at again, never reloaded.
           ShowLocation();
           ShowState(kStateLogin, "the marketplace asks for the seller's login");
+          TellOfLogin();
           stage_ = Stage::kListWait;
           // The look's own wait, then the list's and its first poll's: one look in 7 s.
           return kLoginLookMs + kPageMs + kPageMs - kLookMs;
@@ -232,6 +248,8 @@ uint32_t OrderCycle::Impl::Run() {
         if (Contains(html_, kListMarker)) {
           ShowState(kStateLoggedIn, "the list of sold items is shown");
           listRecognised_ = true;
+          loggedIn_ = true;
+          login_ = {};
           stage_ = Stage::kListLoaded;
           continue;
         }
@@ -339,6 +357,42 @@ uint32_t OrderCycle::Impl::Run() {
         continue;
     }
   }
+}
+
+// On the login page the phone's requests wait for the seller; the phone is told so at once
+// (each request once), and also unasked when the login page stays 2 minutes after a login.
+// The requests stay in their keys and are carried out after the login: a price request in
+// tbchage (the text goes into tbmsg with "发送", which relayhost leaves while the request
+// waits), a show-orders request in tborder (the text goes into tbchage with "发送+改价",
+// the failure's words, which relayhost leaves in place).
+void OrderCycle::Impl::TellOfLogin() {
+  const uint32_t now = clock_.TickCount();
+  if (!login_.since) login_.since = now;
+  const Text order = settings_.Read(kKeyOrder);
+  const Text change = settings_.Read(kKeyChange);
+  const bool showAsked = Contains(order, kOrderShow);
+  const bool priceAsked = Contains(change, kPriceChangeCommand);
+  if (!showAsked) login_.showAnswered = false;
+  if (!priceAsked) login_.priceAnswered.clear();
+  const bool asked =
+      (showAsked && !login_.showAnswered) || (priceAsked && change != login_.priceAnswered);
+  const bool overdue = loggedIn_ && !login_.told &&
+                       ElapsedMs(*login_.since, now) >= kLoginNoticeAfterMs &&
+                       (!loginToldAt_ || ElapsedMs(*loginToldAt_, now) >= kLoginNoticeGapMs);
+  if (!asked && !overdue) return;
+  login_.told = true;
+  login_.showAnswered = showAsked;
+  if (priceAsked) login_.priceAnswered = change;
+  loginToldAt_ = now;
+  Diagnostics().Note(std::string("pricetool: the phone is told that the seller must log in") +
+                     (asked ? " (a request waits)" : ""));
+  const bool keepShowRequest = showAsked && !priceAsked;
+  settings_.Write(kKeyOrder, keepShowRequest ? kOrderSendAndShow : kOrderSend);
+  settings_.Write(keepShowRequest ? kKeyChange : kKeyMessage, kPriceLoginNeeded);
+  // The first list after the login goes to the phone again: it tells the phone that 改价
+  // works again, and names the orders its numbers refer to.
+  lastSummary_.clear();
+  noOrdersNoticeDue_ = true;
 }
 
 // A list without any order to reprice. The notice goes to the phone once when the orders

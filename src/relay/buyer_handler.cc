@@ -79,12 +79,23 @@ void GreetVisitor(RelayContext& ctx, WindowHandle window, TextView buyerName, in
   state.knownVisitors.Add(buyerName);
 }
 
+// A history that cannot be read for a minute is the seller's to look at: the phone is told,
+// and told again once it can be read.
+void TellOfHistoryFault(RelayContext& ctx, WindowHandle window, TextView buyerName, int row,
+                        bool failed) {
+  const auto notice =
+      ctx.state.historyFaults.Read(window, buyerName, failed, ctx.seams.clock.TickCount());
+  if (notice == HistoryFaults::Notice::kNone) return;
+  ctx.SendToPhone(HistoryFaultText(WindowId(row, ctx.config().chineseIds), buyerName, notice));
+}
+
 }  // namespace
 
 void HandleBuyer(RelayContext& ctx, WindowHandle window, TextView buyerName, int row) {
   LoopState& state = ctx.state;
   const Text tail = ctx.seams.chat.ReadTranscript(window, kReadWholeTail);
   const LocalTime readAt = ctx.Now();
+  TellOfHistoryFault(ctx, window, buyerName, row, ctx.seams.chat.LastReadFailed());
   state.replies.Confirm(window, tail, state.sellerAccount, readAt);
   // A line of the seller (a reply from the phone or one typed at the PC) drops a suggestion.
   if (state.status.Read(row, window, tail, state.sellerAccount)) ctx.DropSuggestion(window);

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "chatclient/chat_client.h"
 #include "relay/command_journal.h"
+#include "relay/history_faults.h"
 #include "relay/phone_outbox.h"
 #include "relay/relay_engine.h"
 #include "relay/reply_checks.h"
@@ -39,6 +40,9 @@ struct LoopState {
   // The latest suggested answer shown to the phone for a conversation, until a reply reaches
   // it (the phone's "1001#" types it).
   std::map<WindowHandle, Text> suggestions;
+  HistoryFaults historyFaults;  // buyer conversations whose history cannot be read
+  // The assistant's last text for the phone said that it waits for the seller's login.
+  bool priceLoginNeeded = false;
 };
 
 // What every handler of a pass works with: the seams and the run's state.

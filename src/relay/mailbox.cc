@@ -19,6 +19,8 @@ bool SendKey(RelayContext& ctx, TextView status, TextView key, TextView value) {
   const Text text = WithoutRelayMarkers(value) + ctx.state.routeTag;
   if (!ctx.seams.chat.SendText(ctx.state.operatorHandle, text)) return false;
   ClearIfUnchanged(ctx.seams.settings, key, value);
+  // The status names the assistant's wait for a login until it has sent something else.
+  ctx.state.priceLoginNeeded = value == kPriceLoginNeeded;
   return true;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/relay_markers.h"
 #include "relay/book_entries.h"
 #include "relay/relay_texts.h"
 #include "relay/remote_shutdown.h"
@@ -9,6 +10,7 @@
 #include "relay/suggestion.h"
 #include "relay/text_match.h"
 #include "relay/transcript_entries.h"
+#include "relay/visitors.h"
 #include "settings/line_breaks.h"
 
 namespace ssz {
@@ -78,6 +80,21 @@ void ReplyToLastCustomer(RelayContext& ctx, TextView command) {
   }
 }
 
+// What is broken now, for the status: histories unreadable for a minute or longer (of
+// conversations still open), and 改价 waiting for the seller's login while it runs.
+std::vector<Text> OpenFaults(const RelayContext& ctx, bool priceToolRuns) {
+  std::vector<Text> faults;
+  const LoopState& state = ctx.state;
+  for (const auto& fault : state.historyFaults.Open(ctx.seams.clock.TickCount())) {
+    const auto row = state.table.RowOf(fault.window);
+    if (!row || ctx.seams.chat.FrameTitle(fault.window).empty()) continue;
+    faults.push_back(u"[" + WindowId(*row, ctx.config().chineseIds) + u"]" +
+                     WithoutRelayMarkers(OneLineName(fault.buyerName)) + Text(kHistoryFaultShort));
+  }
+  if (state.priceLoginNeeded && priceToolRuns) faults.push_back(Text(kPriceLoginFaultShort));
+  return faults;
+}
+
 // "状态状态": how forwarding stands, answered in the relay conversation, never to a buyer.
 void SendStatusReport(RelayContext& ctx) {
   ChatClient& chat = ctx.seams.chat;
@@ -88,7 +105,8 @@ void SendStatusReport(RelayContext& ctx) {
   if (ctx.seams.priceTool) priceTool = ctx.seams.priceTool->Running();
   ctx.AddStatus(kStatusReportSent);
   ctx.SendToPhone(StatusReport(ctx.state.status, waiting, ctx.Now(), ctx.config().chineseIds,
-                               priceTool, ctx.config().remindMinutes));
+                               priceTool, ctx.config().remindMinutes,
+                               OpenFaults(ctx, priceTool.value_or(true))));
 }
 
 // "状态状态" as the phone sends it: blanks around it (a phone keyboard adds one, a Chinese one

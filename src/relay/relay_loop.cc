@@ -122,6 +122,8 @@ void RelayLoop::EndPass() {
   // A suggestion lives as long as its conversation keeps its number.
   std::erase_if(state_.suggestions,
                 [&](const auto& kept) { return !state_.table.RowOf(kept.first).has_value(); });
+  state_.historyFaults.ForgetGone(
+      [&](WindowHandle window) { return !state_.table.RowOf(window).has_value(); });
   TypeMissingForwardsAgain();
   if (state_.firstPass)
     state_.firstPass = false;  // the second pass follows at once

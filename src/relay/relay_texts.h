@@ -47,6 +47,10 @@ inline constexpr TextView kOrdersAccepted = u"查询请求已接受，请稍后�
 inline constexpr TextView kSuggestionNone = u"#（这位买家没有建议回复）";
 inline constexpr TextView kSuggestionNoConversation = u"#（这个号码没有打开的对话）";
 
+// What the status names as broken: a buyer's history, the assistant's login.
+inline constexpr TextView kHistoryFaultShort = u" 聊天记录读不到";
+inline constexpr TextView kPriceLoginFaultShort = u"改价需要重新登录";
+
 // Message boxes.
 inline constexpr TextView kMissingRelayBox =
     u"没有找到转发窗口,请确认:\r\n\r\n1）已经关闭“客服工作台”\r\n2）已经打开“接线专员”消息窗口"

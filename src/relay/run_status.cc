@@ -111,8 +111,8 @@ std::vector<RunStatus::Waiting> RunStatus::WaitingBuyers(
 }
 
 std::vector<RunStatus::Waiting> RunStatus::TakeDueReminders(
-    const WindowTable& table, const std::function<bool(WindowHandle)>& counts,
-    const LocalTime& now, int minutes) {
+    const WindowTable& table, const std::function<bool(WindowHandle)>& counts, const LocalTime& now,
+    int minutes) {
   std::vector<Waiting> due;
   if (minutes <= 0) return due;
   for (Waiting& buyer : WaitingBuyers(table, counts)) {
@@ -129,7 +129,7 @@ std::vector<RunStatus::Waiting> RunStatus::TakeDueReminders(
 
 Text StatusReport(const RunStatus& status, const std::vector<RunStatus::Waiting>& waiting,
                   const LocalTime& now, bool chineseIds, std::optional<bool> priceTool,
-                  int remindMinutes) {
+                  int remindMinutes, const std::vector<Text>& faults) {
   Text text = u"随身掌柜状态：转发已运行";
   text += Duration(MinutesBetween(status.started(), now));
   text += u"；转发消息" + Number(static_cast<int64_t>(status.forwarded())) + u"条，自动答录" +
@@ -146,6 +146,10 @@ Text StatusReport(const RunStatus& status, const std::vector<RunStatus::Waiting>
   if (waiting.size() > kNamedWaiting) text += u"等";
   if (remindMinutes > 0) text += u"；提醒：等待" + Duration(remindMinutes);
   if (priceTool) text += *priceTool ? u"；改价正在运行" : u"；改价未运行";
+  for (size_t i = 0; i < faults.size(); ++i) {
+    text += i == 0 ? u"；故障：" : u"，";
+    text += faults[i];
+  }
   return text;
 }
 

@@ -76,10 +76,11 @@ class RunStatus {
 // The answer to "状态状态" (the RouteTag follows it), e.g. "随身掌柜状态：转发已运行1小时5分钟；
 // 转发消息12条，自动答录3条；等待回复1位：[1001]buyer_a 15分钟；改价正在运行". `priceTool`:
 // whether 改价 runs, nullopt when that cannot be told. `remindMinutes`: when set, the report
-// says it ("；提醒：等待10分钟").
+// says it ("；提醒：等待10分钟"). `faults`: what is broken now, each named in a few words
+// ("；故障：[1001]buyer_a 聊天记录读不到，改价需要重新登录").
 Text StatusReport(const RunStatus& status, const std::vector<RunStatus::Waiting>& waiting,
                   const LocalTime& now, bool chineseIds, std::optional<bool> priceTool,
-                  int remindMinutes = 0);
+                  int remindMinutes = 0, const std::vector<Text>& faults = {});
 
 // The reminder of buyers left waiting (the RouteTag follows it), e.g. "提醒：[1003]buyer_c
 // 已等待10分钟：有货吗；[1001]buyer_a 已等待12分钟：在吗", each with the first 20 characters of

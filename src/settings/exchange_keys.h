@@ -18,4 +18,8 @@ inline constexpr TextView kOrderShow = u"改价";
 // A price request is recognised by this part ("改价 1001 -10").
 inline constexpr TextView kPriceChangeCommand = u"改价 10";
 
+// The assistant's text for the phone (in tbmsg) while the marketplace asks for the seller's
+// login again: its requests wait until then.
+inline constexpr TextView kPriceLoginNeeded = u"改价需要重新登录，请到电脑上登录";
+
 }  // namespace ssz

@@ -122,12 +122,6 @@ ACCEPT=$(grep -oP '\tAccept-Language: [^\t]*' <<<"$VISITS" | sort -u)
   fail "the pages were not asked for in Chinese as an ordinary browser asks: $ACCEPT"
 grep -qP '\tUser-Agent: Mozilla/5.0 .*Chrome/' <<<"$VISITS" || fail "no browser's user agent reached the site"
 
-# The login, typed into the page inside the window: a click on the page gives it the keyboard,
-# then Tab moves to the account field. Each key waits until the page shows what it did (the
-# focus ring, the typed text), never for a fixed time.
-xdotool mousemove "$((CX + $(px 6000)))" "$((BROWSER_TOP + $(px 4500)))"
-sleep 0.2
-xdotool click 1
 # A key that changes the page's picture: pressed again until it does (the keyboard may not have
 # reached the page yet), up to 20 times.
 key_shows() {
@@ -140,7 +134,6 @@ key_shows() {
   done
   return 1
 }
-key_shows Tab || fail "the page did not take the keyboard after a click"
 typed_shows() {
   local before
   before=$(page_picture)
@@ -148,10 +141,20 @@ typed_shows() {
   changed() { [ "$(page_picture)" != "$before" ]; }
   wait_for 10 changed
 }
-typed_shows 'haoyun_shop' || fail "the account name did not appear in the page"
-key_shows Tab || fail "Tab did not reach the password field"
-typed_shows 'not-a-real-secret' || fail "the password did not appear in the page"
-xdotool key Return
+# The login, typed into the page inside the window: a click on the page gives it the keyboard,
+# then Tab moves to the account field. Each key waits until the page shows what it did (the
+# focus ring, the typed text), never for a fixed time.
+log_in_on_the_page() {
+  xdotool mousemove "$((CX + $(px 6000)))" "$((BROWSER_TOP + $(px 4500)))"
+  sleep 0.2
+  xdotool click 1
+  key_shows Tab || fail "the page did not take the keyboard after a click"
+  typed_shows 'haoyun_shop' || fail "the account name did not appear in the page"
+  key_shows Tab || fail "Tab did not reach the password field"
+  typed_shows 'not-a-real-secret' || fail "the password did not appear in the page"
+  xdotool key Return
+}
+log_in_on_the_page
 
 # The first list is announced by itself; then the phone asks for it.
 FIRST='订单号+总价【1001】【89.00】客户:tea_lover88 购买商品:2026新茶明前龙井250g礼盒装 '
@@ -224,6 +227,20 @@ fi
 MARK=$(phone_lines)
 phone '改价改价'
 wait_for 120 list_answered_after "$MARK" || fail "the cycle did not recover after the site came back"
+
+# The login expires. The phone's request meets the login page: it is answered at once with
+# the login text, waits, and is answered with the list once the seller has logged in again.
+curl -s -d '' "http://127.0.0.1:$PORT/control/logout" >/dev/null
+MARK=$(phone_lines)
+phone '改价改价'
+wait_for 30 phone_got_after "$MARK" '查询请求已接受，请稍后。。。' || fail "no acknowledgement of 改价改价"
+wait_for 60 phone_got_after "$MARK" '改价需要重新登录，请到电脑上登录' || fail "the phone was not told that 改价 needs a login"
+! list_answered_after "$MARK" || fail "an order list came while the login page was shown"
+wait_for 30 page_settled || fail "the login page kept changing"
+log_in_on_the_page
+wait_for 120 list_answered_after "$MARK" || fail "the request did not get its list after the login"
+LOGIN_TEXTS=$(tail -n +"$((MARK + 1))" "$WORK/phone.log" | grep -c '^QQ .*改价需要重新登录') || true
+((LOGIN_TEXTS == 1)) || fail "the phone was told $LOGIN_TEXTS times that 改价 needs a login"
 
 # "隐藏到托盘" hides the window behind a tray icon (the cycle goes on); a left click on that
 # icon, the tray's second (relayhost's came first; icons are as wide as the tray is high),

@@ -72,6 +72,7 @@ struct Step {
   std::string waitingFor;
   std::function<bool()> ready;
   std::function<void()> then = [] {};
+  DWORD deadlineMs = kStepDeadlineMs;
 };
 
 class RelayEndToEnd : public ::testing::Test {
@@ -122,7 +123,7 @@ class RelayEndToEnd : public ::testing::Test {
         ++next;
         stepStart = GetTickCount();
         if (next == story.size()) host_.running = false;
-      } else if (GetTickCount() - stepStart > kStepDeadlineMs) {
+      } else if (GetTickCount() - stepStart > story[next].deadlineMs) {
         missed = story[next].waitingFor;
         host_.running = false;
       }
@@ -202,6 +203,37 @@ TEST_F(RelayEndToEnd, AHistoryLoadedAnewIsStillReadAndForwarded) {
       {"the message after the cleared screen on the phone",
        [this] { return PhoneGot(u"QQ 12345", u"[1001]buyer_a:清屏以后"); }},
   });
+}
+
+// A history that cannot be read for a minute (the chat client's browser hands out nothing):
+// the phone is told, told again when it can be read, and gets what the buyer wrote meanwhile.
+TEST_F(RelayEndToEnd, AHistoryThatCannotBeReadIsToldToThePhoneAndItsMessagesComeLater) {
+  Tell({
+      TestMessageArrives(),
+      FirstPassDone([this] { sim_->Command(u"buyer_a: 你好"); }),
+      {"the first message on the phone",
+       [this] { return PhoneGot(u"QQ 12345", u"[1001]buyer_a:你好"); },
+       [this] {
+         sim_->Command(u"buyer_a unreadable");
+         sim_->Command(u"buyer_a: 读不到的时候");
+       }},
+      {"the phone told that buyer_a's history cannot be read",
+       [this] {
+         return PhoneGot(u"QQ 12345", u"[1001]buyer_a 的聊天记录读不到了，请到电脑上看看");
+       },
+       [this] { sim_->Command(u"buyer_a readable"); }, 2 * kStepDeadlineMs},
+      {"the phone told that it can be read again",
+       [this] { return PhoneGot(u"QQ 12345", u"[1001]buyer_a 的聊天记录又能读到了"); }},
+      {"the message written meanwhile on the phone",
+       [this] { return PhoneGot(u"QQ 12345", u"[1001]buyer_a:读不到的时候"); }},
+  });
+  // Not forwarded while it could not be read (the phone would then have it before the notice).
+  const std::vector<Text> lines = sim_->PhoneLines();
+  const auto at = [&](TextView text) {
+    return std::find_if(lines.begin(), lines.end(),
+                        [&](const Text& l) { return Contains(l, text); });
+  };
+  EXPECT_LT(at(u"聊天记录读不到了"), at(u"[1001]buyer_a:读不到的时候"));
 }
 
 TEST_F(RelayEndToEnd, AnswerBookQuestionIsAnsweredInTheConversationAndNotForwarded) {

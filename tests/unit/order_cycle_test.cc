@@ -140,10 +140,10 @@ TEST_F(OrderCycleTest, EveryChangeIsAnnouncedAndAListThatComesBackAfterAChangeTo
   EXPECT_EQ(messages[2], u"新订单:" + kTwoOrders);
 }
 
-TEST_F(OrderCycleTest, TheLoginPageWaitsForTheSellerWithoutTouchingTheMailbox) {
+TEST_F(OrderCycleTest, TheLoginPageWaitsForTheSellerAndWritesNothingUnasked) {
   market.loggedIn = false;
   RunSeconds(10 * 60);
-  EXPECT_TRUE(settings.log.empty());
+  EXPECT_TRUE(MailboxWrites().empty());      // never logged in: the seller is at the PC
   EXPECT_EQ(market.navigations.size(), 1u);  // the login page is never reloaded
   EXPECT_EQ(market.refreshes, 0);
   EXPECT_EQ(view.states.back(), u"请先登陆！");
@@ -155,6 +155,76 @@ TEST_F(OrderCycleTest, TheLoginPageWaitsForTheSellerWithoutTouchingTheMailbox) {
   market.Navigate(Text(kSite) + u"/trade/itemlist/list_sold_items.htm?tracelog=tmcbb");
   RunSeconds(20);
   EXPECT_EQ(Writes("tbmsg"), std::vector<Text>{u"新订单:" + kTwoOrders});
+}
+
+// The seller logs in on the marketplace's page, which then shows the list.
+void LogIn(FakeMarket& market) {
+  market.loggedIn = true;
+  market.Navigate(Text(kSite) + u"/trade/itemlist/list_sold_items.htm?tracelog=tmcbb");
+}
+
+const Text kLoginNeeded = u"改价需要重新登录，请到电脑上登录";
+
+TEST_F(OrderCycleTest, ALoginThatExpiresIsToldTwoMinutesOnAndAtMostOnceInTenMinutes) {
+  RunSeconds(10);
+  RelayTakesTheMailbox();
+  market.loggedIn = false;  // the session expires: the next load of the list shows the login
+  const uint32_t toLogin = MsUntil([&] { return view.states.back() == u"请先登陆！"; });
+  EXPECT_LE(toLogin, 65000u);
+  const uint32_t toNotice = MsUntil([&] { return !settings.Read(u"tbmsg").empty(); });
+  EXPECT_GE(toNotice, 120000u);
+  EXPECT_LE(toNotice, 128000u);
+  EXPECT_EQ(MailboxWrites().back(), "tbmsg=" + ToUtf8(kLoginNeeded));
+  EXPECT_EQ(settings.Read(u"tborder"), u"发送");
+  RelayTakesTheMailbox();
+  RunSeconds(5 * 60);
+  EXPECT_EQ(Writes("tbmsg"), (std::vector<Text>{u"新订单:" + kTwoOrders, kLoginNeeded}));
+
+  // After the login the list goes to the phone again, unchanged as it is.
+  LogIn(market);
+  RunSeconds(10);
+  EXPECT_EQ(settings.Read(u"tbmsg"), u"新订单:" + kTwoOrders);
+  RelayTakesTheMailbox();
+  // Expired again within ten minutes of the text: told only once they have passed.
+  market.loggedIn = false;
+  const uint32_t toSecondNotice = MsUntil([&] { return !settings.Read(u"tbmsg").empty(); }, 900000);
+  EXPECT_EQ(settings.Read(u"tbmsg"), kLoginNeeded);
+  EXPECT_GE(toSecondNotice + 5 * 60 * 1000 + 10000, 600000u);
+  EXPECT_LE(toSecondNotice + 5 * 60 * 1000 + 10000, 610000u);
+}
+
+TEST_F(OrderCycleTest, ARequestOnTheLoginPageIsAnsweredAtOnceAndCarriedOutAfterTheLogin) {
+  market.loggedIn = false;  // never logged in yet: told only when the phone asks
+  RunSeconds(20);
+  WriteAsRelay(u"tborder", u"改价");
+  RunSeconds(8);
+  // The request stays in tborder; the text goes where relayhost forwards it beside it.
+  EXPECT_EQ(MailboxWrites(),
+            (std::vector<std::string>{"tborder=发送+改价", "tbchage=" + ToUtf8(kLoginNeeded)}));
+  settings.values[u"tbchage"] = u"";  // forwarded; relayhost leaves "发送+改价"
+  RunSeconds(60);
+  EXPECT_EQ(MailboxWrites().size(), 2u);  // asked once, answered once
+  LogIn(market);
+  RunSeconds(10);
+  EXPECT_EQ(Writes("tbmsg"), std::vector<Text>{u"新订单:" + kTwoOrders});
+  RelayTakesTheMailbox();
+
+  // A price request: it stays in tbchage, the text goes into tbmsg beside "发送".
+  RunSeconds(60);
+  market.loggedIn = false;
+  MsUntil([&] { return view.states.back() == u"请先登陆！"; });
+  const size_t before = MailboxWrites().size();
+  WriteAsRelay(u"tbchage", u"改价 1002 -1.90");
+  RunSeconds(8);
+  const std::vector<std::string> writes = MailboxWrites();
+  EXPECT_EQ(std::vector<std::string>(writes.begin() + static_cast<ptrdiff_t>(before), writes.end()),
+            (std::vector<std::string>{"tborder=发送", "tbmsg=" + ToUtf8(kLoginNeeded)}));
+  EXPECT_EQ(settings.Read(u"tbchage"), u"改价 1002 -1.90");
+  settings.values[u"tbmsg"] = u"";  // forwarded; "发送" stays while the request waits
+  LogIn(market);
+  MsUntil([&] { return settings.Read(u"tbchage") == kSuccess; });
+  ASSERT_EQ(market.submits.size(), 1u);
+  EXPECT_EQ(market.submits[0], (std::pair<Text, Text>{u"52002", u"-1.90"}));
 }
 
 TEST_F(OrderCycleTest, AListThatNeverLoadsIsRefreshedAfterTwentyPolls) {

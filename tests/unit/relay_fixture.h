@@ -42,6 +42,13 @@ class RecordingHost : public RelayHost {
   std::function<void()> whileBoxOpen;  // runs while a modal box is open
 };
 
+// Whether 改价 runs, as the test sets it.
+class FakePriceTool : public PriceToolProbe {
+ public:
+  bool Running() const override { return running; }
+  bool running = false;
+};
+
 class LiveEditors : public RelayConfigSource {
  public:
   const RelayConfig& Current() const override { return editors; }

@@ -11,12 +11,6 @@ namespace {
 using ::testing::Contains;
 using ::testing::Not;
 
-class FakePriceTool : public PriceToolProbe {
- public:
-  bool Running() const override { return running; }
-  bool running = false;
-};
-
 class StatusScenario : public RelayScenario {
  protected:
   StatusScenario() { world.OpenRelayConversation(); }

@@ -29,6 +29,8 @@ TEST(SceneAction, ParsesEveryForm) {
       {u"relay closes", {Kind::kClose, u"relay", {}}},
       {u"buyer_a reloads", {Kind::kReload, u"buyer_a", {}}},
       {u"buyer_a clears", {Kind::kClear, u"buyer_a", {}}},
+      {u"buyer_a unreadable", {Kind::kUnreadable, u"buyer_a", {}}},
+      {u"buyer_a readable", {Kind::kReadable, u"buyer_a", {}}},
       {u"quit", {Kind::kQuit, {}, {}}},
   };
   for (const auto& c : cases) {
@@ -40,8 +42,9 @@ TEST(SceneAction, ParsesEveryForm) {
 }
 
 TEST(SceneAction, RejectsWhatItCannotPlay) {
-  for (const Text line : {u"", u"buyer_a", u"buyer_a waves", u"phone opens", u"relay: hi",
-                          u"buyer a: two words", u"buyer_a opens now", u"phone reloads"}) {
+  for (const Text line :
+       {u"", u"buyer_a", u"buyer_a waves", u"phone opens", u"relay: hi", u"buyer a: two words",
+        u"buyer_a opens now", u"phone reloads", u"phone unreadable"}) {
     Text error;
     EXPECT_FALSE(ParseAction(line, &error)) << ToUtf8(line);
     EXPECT_FALSE(error.empty()) << ToUtf8(line);

@@ -76,10 +76,17 @@ std::optional<SceneAction> ParseAction(TextView line, Text* error) {
     return SceneAction{
         rest == u"reloads" ? SceneAction::Kind::kReload : SceneAction::Kind::kClear, Text(who), {}};
   }
+  if (!who.empty() && who != u"phone" && (rest == u"unreadable" || rest == u"readable")) {
+    return SceneAction{
+        rest == u"unreadable" ? SceneAction::Kind::kUnreadable : SceneAction::Kind::kReadable,
+        Text(who),
+        {}};
+  }
   if (error) {
     *error =
         u"expected \"<buyer> opens\", \"<buyer> closes\", \"<buyer> reloads\", "
-        u"\"<buyer> clears\", \"<buyer>: <text>\" or \"phone: <text>\"";
+        u"\"<buyer> clears\", \"<buyer> unreadable\", \"<buyer> readable\", "
+        u"\"<buyer>: <text>\" or \"phone: <text>\"";
   }
   return std::nullopt;
 }

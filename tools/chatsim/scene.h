@@ -32,7 +32,7 @@ namespace ssz {
 
 // What one line of a scene (or one control command) does.
 struct SceneAction {
-  enum class Kind { kOpen, kClose, kWrite, kPhone, kQuit, kReload, kClear };
+  enum class Kind { kOpen, kClose, kWrite, kPhone, kQuit, kReload, kClear, kUnreadable, kReadable };
   Kind kind = Kind::kWrite;
   Text who;   // the buyer, kRelayName for the relay conversation, empty for the phone
   Text text;  // what is written (kWrite, kPhone)

@@ -186,13 +186,14 @@ LRESULT FakeChatWindows::Handle(HWND window, UINT message, WPARAM wParam, LPARAM
 
 LRESULT FakeChatWindows::AnswerGetObject(HWND browser, WPARAM wParam) {
   Page& shown = *PageOf(browser);
+  if (shown.unreadable) return 0;
   if (!shown.document) {
     const std::weak_ptr<Page> page = PageOf(browser);
     shown.frozen = std::make_shared<std::optional<Text>>();
     shown.document = MakeFakeHtmlDocument(
         [page, frozen = shown.frozen]() -> std::optional<Text> {
           const std::shared_ptr<Page> now = page.lock();
-          if (!now) return std::nullopt;
+          if (!now || now->unreadable) return std::nullopt;
           if (*frozen) return **frozen;
           return now->source ? now->source() : now->text;
         },
@@ -207,6 +208,10 @@ void FakeChatWindows::Reload(HWND browser) {
   if (page.frozen) *page.frozen = page.source ? page.source() : page.text;
   page.document = {};
   page.frozen.reset();
+}
+
+void FakeChatWindows::SetHistoryReadable(HWND browser, bool readable) {
+  PageOf(browser)->unreadable = !readable;
 }
 
 void FakeChatWindows::SendInputBoxes(HWND frame) {

@@ -74,6 +74,9 @@ class FakeChatWindows {
   // from now on, showing the history text; the documents handed out before go on answering
   // with the text they show now, as an old page does.
   void Reload(HWND browser);
+  // While not readable, the browser answers "WM_HTML_GETOBJECT" with nothing and every read
+  // of its documents fails (readable unless told).
+  void SetHistoryReadable(HWND browser, bool readable);
   // Show the top-level windows made from now on (hidden by default: without a window
   // manager Wine takes about a second to destroy a visible window).
   void ShowFrames(bool show) { showFrames_ = show; }
@@ -115,6 +118,7 @@ class FakeChatWindows {
     std::function<Text()> source;
     ComPtr<IDispatch> document;
     std::shared_ptr<std::optional<Text>> frozen;  // the document's text once it is old
+    bool unreadable = false;
   };
   std::shared_ptr<Page>& PageOf(HWND browser);
   std::map<HWND, std::shared_ptr<Page>> pages_;

@@ -41,6 +41,7 @@ Text WorldChatClient::ReadTranscript(WindowHandle window, TextView stopText) {
     it = it->second.pending() ? std::next(it) : boxes_.erase(it);
   }
   const auto history = world_.HistoryText(window);
+  lastReadFailed_ = !history && world_.IsOpen(window);
   return ScanTranscript(history ? *history : Text(), stopText, clock_.Now());
 }
 

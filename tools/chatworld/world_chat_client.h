@@ -22,6 +22,7 @@ class WorldChatClient : public ChatClient {
   // The history text of the window scanned as the real reader scans it; "|" when the window
   // has no readable history.
   Text ReadTranscript(WindowHandle window, TextView stopText) override;
+  bool LastReadFailed() const override { return lastReadFailed_; }
   // Per input box, as the real one does: the typing of TypeIntoBox (a draft kept aside and
   // put back, the box seen empty after each Enter).
   bool SendText(WindowHandle window, TextView text) override;
@@ -34,6 +35,7 @@ class WorldChatClient : public ChatClient {
   Waiter& waiter_;
   const Clock& clock_;
   int sends_ = 0;
+  bool lastReadFailed_ = false;
   std::map<std::pair<WindowHandle, int>, BoxState> boxes_;  // what boxes still owe
 };
 

@@ -47,6 +47,8 @@ class Win32ChatClient : public ChatClient {
   // the browser for its document again, and so does a browser that shows another document
   // (asked every kDocumentCheckMs).
   Text ReadTranscript(WindowHandle window, TextView stopText) override;
+  // No history browser found, or none of them could be read, in a window that exists.
+  bool LastReadFailed() const override { return lastReadFailed_; }
   // Types the text into each input box of the conversation so that it goes out alone and
   // once (see TypeIntoBox): a seller's draft is kept aside and put back, and a box is seen
   // empty after each Enter. What a box still owes (a draft to put back, a late text to take
@@ -84,6 +86,7 @@ class Win32ChatClient : public ChatClient {
     BoxState state;
   };
   std::map<HWND, TypedBox> boxes_;  // input boxes that still owe something, by input box
+  bool lastReadFailed_ = false;
 };
 
 }  // namespace ssz

@@ -39,6 +39,9 @@ class ConversationView {
   void Refresh();
   // The history browser loads a new document (the old one keeps showing its old text).
   void Reload() { windows_.Reload(c_.browser); }
+  // The history browser hands out no document and its documents' reads fail, until it is
+  // readable again (a hung or broken history view).
+  void SetHistoryReadable(bool readable) { windows_.SetHistoryReadable(c_.browser, readable); }
   // The input box got a whole new text from outside (the relay's WM_SETTEXT).
   void InputSet(HWND box, const Text& text);
   // The input boxes went out on Enter: the edit boxes empty too.

@@ -38,6 +38,10 @@ Text Describe(const SceneAction& a) {
       return a.who + u" 重新载入记录";
     case SceneAction::Kind::kClear:
       return a.who + u" 清屏";
+    case SceneAction::Kind::kUnreadable:
+      return a.who + u" 记录读不到";
+    case SceneAction::Kind::kReadable:
+      return a.who + u" 记录恢复";
   }
   return {};
 }
@@ -313,6 +317,11 @@ void ChatSimulator::Do(const SceneAction& action) {
         if (action.kind == SceneAction::Kind::kClear) world_.ClearScreen(view->first);
         view->second->Reload();
       }
+      break;
+    case SceneAction::Kind::kUnreadable:
+    case SceneAction::Kind::kReadable:
+      if (const auto view = views_.find(world_.WindowOf(who)); view != views_.end())
+        view->second->SetHistoryReadable(action.kind == SceneAction::Kind::kReadable);
       break;
   }
 }
