@@ -11,6 +11,7 @@
 #   - the processor share while quiet of relayhost, of the simulator (and what one bare read
 #     per conversation and pass would cost the simulator), and of the prefix's wineserver;
 #   - the time from relayhost's start to its test message on the phone;
+#   - where the processor time of one read goes, part by part (history_read_parts.exe);
 #   - the latency of a new buyer message (median of LATENCY_SAMPLES, from the buyer's
 #     writing to its forward on the phone).
 #   relay_scale_bench.sh BUILD_WIN_DIR [-l LINES]... [-q QUIET_SECONDS] [N]...
@@ -69,6 +70,11 @@ run() {
   bare_sim_ms=$(awk -v t="$(($(ticks "$sim") - sim0))" -v hz="$HZ" -v r=$((rounds + 1)) -v c="$(awk '{print $2}' <<<"$bare")" \
     'BEGIN { printf "%.3f", 1000 * t / hz / (r * c) }')
 
+  # Where a read's processor time goes, part by part, for the same conversations.
+  local parts
+  parts=$(wine "$WIN/bench/history_read_parts.exe" 20 2>/dev/null | tr -d '\r' | head -9 |
+    awk '{ printf "%s%s", (NR > 1 ? ", " : ""), $0 }' | tr -s ' ')
+
   local t_start t_test
   t_start=$(now)
   (cd "$dir/app" && exec wine relayhost.exe /start) >/dev/null 2>&1 &
@@ -118,6 +124,7 @@ run() {
       l, n, lines, pass, c, per, bare, per / bare, (b[2] - a[2]) / (passes * c), (b[3] - a[3]) / (passes * c),
       (b[4] - a[4]) / (passes * c), 100 * h / hz / span, 100 * s / hz / span,
       100 * baresim * c / period, 100 * w / hz / span, first, median, all }'
+  echo "        processor time of one read's parts (this process, per conversation): $parts"
   kill "$host" "$sim" 2>/dev/null || true
   wine taskkill /f /im chatsim.exe >/dev/null 2>&1 || true
   wine taskkill /f /im relayhost.exe >/dev/null 2>&1 || true

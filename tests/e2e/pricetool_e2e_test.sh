@@ -41,6 +41,8 @@ on_cleanup() {
 on_failure() {
   echo "--- phone received:" >&2
   cat "$WORK/phone.log" >&2 2>/dev/null || true
+  echo "--- 改价's log:" >&2
+  cat "$WORK/app/logs/改价.log" >&2 2>/dev/null || true
 }
 visible() { xdotool search --onlyvisible --name "^$TITLE\$" >/dev/null 2>&1; }
 gone() { ! xdotool search --name "^$TITLE\$" >/dev/null 2>&1; }

@@ -22,9 +22,17 @@ class Win32ChatClient : public ChatClient {
   static constexpr UINT kInputBoxTimeoutMs = 5000;
   // How long a history browser gets to hand over its document.
   static constexpr UINT kBrowserTimeoutMs = 1000;
-  // How often a history browser is asked whether it still shows the document kept for it:
-  // a page loaded anew is read within this and one pass.
-  static constexpr uint32_t kDocumentCheckMs = 5000;
+  // How often a history browser is asked whether it still shows the document kept for it.
+  // With passes 3 to 5 s apart it is asked every third pass while passes are short (under
+  // 3.25 s apart) and every second one after that: a page loaded anew is read within 10 s.
+  static constexpr uint32_t kDocumentCheckMs = 6500;
+  // A conversation's history browser, once found, is read without walking the window's
+  // children again for this long (unless the read fails): a browser added to a window that
+  // already has one is read from then on within this time.
+  static constexpr uint32_t kBrowserKeptMs = 30000;
+  // A chat client thread that answered a message this recently is not asked again before a
+  // call into one of its documents: one question per pass, not one per conversation.
+  static constexpr uint32_t kAnsweredLatelyMs = 250;
 
   // `clock` dates the transcript scan; `waiter` runs the waits of SendText. Both must
   // outlive this object, which must be used on the thread that made it (it initialises COM
@@ -68,6 +76,12 @@ class Win32ChatClient : public ChatClient {
  private:
   // The text of one history browser's page; none when it could not be read.
   std::optional<Text> ReadHistory(HWND browser);
+  // Walks the conversation window to its history browsers and reads them: the text of the
+  // last one that could be read (remembered for the window), none when no browser could.
+  // `tried` failed a moment ago and is not read again.
+  std::optional<Text> WalkAndReadHistory(HWND frame, HWND tried, bool& browserFound);
+  // Whether `browser`'s thread answers (asked at most every kAnsweredLatelyMs).
+  bool BrowserAnswers(HWND browser);
   // Whether `browser` shows another document than `kept` (asked at most every
   // kDocumentCheckMs); `current` is then that document.
   bool ShowsNewDocument(HWND browser, HistoryDocument& kept, ComPtr<IDispatch>& current);
@@ -81,6 +95,12 @@ class Win32ChatClient : public ChatClient {
   const Clock& clock_;
   Waiter& waiter_;
   std::map<HWND, HistoryDocument> kept_;  // by history browser window
+  struct FoundBrowser {
+    HWND browser;
+    uint32_t foundAt;
+  };
+  std::map<HWND, FoundBrowser> browserOf_;      // by conversation window
+  std::map<DWORD, uint32_t> threadAnsweredAt_;  // by chat client thread
   struct TypedBox {
     HWND frame;
     BoxState state;
