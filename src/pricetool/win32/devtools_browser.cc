@@ -365,15 +365,22 @@ bool DevToolsBrowser::Connect() {
   std::wstring host = endpoint_.host;
   unsigned short port = endpoint_.port;
   if (!endpoint_.program.empty()) {
-    if (port_) CloseStartedBrowser();
-    if (!TakeOverLeftBrowser()) {
-      if (interrupted_) return false;
-      auto launched = LaunchHeadless(endpoint_.program, endpoint_.profileFolder,
-                                     endpoint_.extraArgs, viewWidth_, viewHeight_, stop_.get());
-      if (!launched) return false;
-      process_ = std::move(launched->process);
-      job_ = std::move(launched->job);
-      port_ = launched->port;
+    // Only the connection was lost (the browser closed it, or refused a frame) while the
+    // browser still answers: that browser is connected to again. A new one would start
+    // without the seller's login, whose session cookie lives only in the running browser.
+    if (port_ && HttpRequest(L"127.0.0.1", port_, L"GET", L"/json/version", kLeftBrowserMs)) {
+      Diagnostics().Note("pricetool: the browser still answers: its page is connected to again");
+    } else {
+      if (port_) CloseStartedBrowser();
+      if (!TakeOverLeftBrowser()) {
+        if (interrupted_) return false;
+        auto launched = LaunchHeadless(endpoint_.program, endpoint_.profileFolder,
+                                       endpoint_.extraArgs, viewWidth_, viewHeight_, stop_.get());
+        if (!launched) return false;
+        process_ = std::move(launched->process);
+        job_ = std::move(launched->job);
+        port_ = launched->port;
+      }
     }
     host = L"127.0.0.1";
     port = port_;

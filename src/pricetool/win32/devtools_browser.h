@@ -8,7 +8,8 @@
 // A browser left running on the profile by an earlier run (the assistant crashed or was
 // ended) is taken over when it answers, and ended when it does not, before a new one
 // starts; a browser that answers no call for three calls in a row is ended and started
-// again.
+// again. A lost connection to a browser that still answers is made again to that browser:
+// a new one would not have the seller's login (a session cookie).
 //
 // Threads: the Browser operations, Start() and the launch run on one thread (the order
 // cycle's), which alone replaces the connection. The screencast, the frames and the input
