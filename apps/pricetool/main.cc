@@ -111,6 +111,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
       /*cycleOnOwnThread=*/engine.devTools);
   cycle = std::make_unique<ssz::OrderCycle>(*engine.browser, form.CycleSettings(), form,
                                             ssz::TradeSite(*ini), clock);
+  if (engine.doing) {
+    form.WatchSteps([&engine] {
+      const std::string doing = engine.doing();
+      return doing.empty() ? std::string("the browser is not waited for") : "waiting for " + doing;
+    });
+  }
   if (!form.Create(showCommand)) return 1;
   oneCopy.MarkWindow(form.hwnd());
   // Closing: a copy started from now on waits for this one's end; the browser's calls are

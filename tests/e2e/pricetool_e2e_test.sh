@@ -43,6 +43,16 @@ on_failure() {
   cat "$WORK/phone.log" >&2 2>/dev/null || true
   echo "--- 改价's log:" >&2
   cat "$WORK/app/logs/改价.log" >&2 2>/dev/null || true
+  # Where each thread of the programs stands: a step that never came back shows as a call
+  # that never returned.
+  local stacks=${SHOTS:-$WIN/Testing}/$(basename "$0" .sh)_threads.txt
+  if timeout 120 winedbg --command "bt all" >"$stacks" 2>&1; then
+    # Wine's own programs left out (winedbg may garble a Chinese program name, not C:\windows).
+    echo "--- the threads of the test's programs (all: $stacks):" >&2
+    awk '/^Backtracing for thread/ { show = ($0 !~ /C:\\windows\\/) } show' "$stacks" >&2
+  else
+    echo "SKIPPED: winedbg could not show the programs' threads" >&2
+  fi
 }
 visible() { xdotool search --onlyvisible --name "^$TITLE\$" >/dev/null 2>&1; }
 gone() { ! xdotool search --name "^$TITLE\$" >/dev/null 2>&1; }

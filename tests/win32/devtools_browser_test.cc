@@ -321,6 +321,32 @@ TEST_F(DevToolsBrowserTest, ABrowserThatWentAwayIsStartedAgain) {
   EXPECT_TRUE(Open(Page(L"second.html", "<html><body>second</body></html>"), u"second"));
 }
 
+// The browser ends the connection to its page (here: the page is closed through the browser's
+// endpoint) but goes on answering: the engine connects to that same browser again instead of
+// starting another, which would not have the seller's login (a session cookie).
+TEST_F(DevToolsBrowserTest, ALostConnectionToABrowserThatStillAnswersKeepsThatBrowser) {
+  ASSERT_TRUE(Open(Page(L"kept.html", "<html><body>kept</body></html>"), u"kept"));
+  RecordingLog log;
+  const unsigned short port = Port();
+  ASSERT_NE(port, 0);
+  const auto targets = HttpRequest(L"127.0.0.1", port, L"GET", L"/json/list");
+  ASSERT_TRUE(targets);
+  int closed = 0;
+  for (const auto& target : DevToolsSocket::Json::parse(*targets)) {
+    if (target.value("type", "") != "page") continue;
+    closed += HttpRequest(L"127.0.0.1", port, L"GET", Wide("/json/close/" + target.value("id", "")))
+                  .has_value();
+  }
+  ASSERT_GT(closed, 0) << "no page of the browser could be closed";
+
+  ASSERT_TRUE(Eventually(
+      [] { return Open(Page(L"again.html", "<html><body>again</body></html>"), u"again"); }));
+  EXPECT_TRUE(log.Has("note: pricetool: the browser still answers")) << log.All();
+  EXPECT_TRUE(log.Has("note: pricetool: connected to the browser again")) << log.All();
+  EXPECT_FALSE(log.Has("starting the browser")) << log.All();
+  EXPECT_EQ(Port(), port) << "another browser was started";
+}
+
 // What a site's script learns of the browser: its own user agent without "Headless",
 // navigator.webdriver false, Chinese first.
 TEST_F(DevToolsBrowserTest, ThePageMeetsAnOrdinaryBrowser) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../support/memory_seams.h"
+#include "../support/recording_diagnostics.h"
 #include "base/win32/scoped.h"
 #include "win32_test_support.h"
 
@@ -70,7 +71,11 @@ class Form1WindowTest : public ::testing::Test {
           ++steps_;
           stepThread_ = GetCurrentThreadId();
           form_->CycleSettings().Write(u"tbmsg", u"step");
-          while (holdSteps_) WaitForSingleObject(release_.get(), INFINITE);
+          while (holdSteps_) {
+            stepWaits_ = true;
+            WaitForSingleObject(release_.get(), INFINITE);
+          }
+          stepWaits_ = false;
           return 20u;
         },
         [this] { ++restarts_; });
@@ -88,7 +93,7 @@ class Form1WindowTest : public ::testing::Test {
   RecordingArea area_;
   std::atomic<int> steps_ = 0, restarts_ = 0;
   std::atomic<DWORD> stepThread_ = 0;
-  std::atomic<bool> holdSteps_ = false;
+  std::atomic<bool> holdSteps_ = false, stepWaits_ = false;
   UniqueHandle release_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
   std::unique_ptr<Form1Window> window_;
   Form1Window* form_ = nullptr;
@@ -183,6 +188,44 @@ TEST_F(Form1WindowTest, TheWindowWorksWhileAStepWaitsAndARestartFollowsIt) {
   holdSteps_ = false;
   SetEvent(release_.get());
   ASSERT_TRUE(PumpUntil([&] { return restarts_ == 2 && steps_ > held; }));
+}
+
+// A step that does not come back is told in the diagnostic log once, with what the cycle's
+// thread waits for; its return is told too, and the steps go on.
+TEST_F(Form1WindowTest, AStepThatDoesNotComeBackIsToldOnceWithWhatItWaitsFor) {
+  testing::RecordingDiagnostics log;
+  std::atomic<int> looks = 0;
+  window_->WatchSteps(
+      [&] {
+        ++looks;
+        return std::string("waiting for the answer to Runtime.evaluate");
+      },
+      /*lateMs=*/1000);
+  const auto told = [&](const std::string& part) {
+    int count = 0;
+    for (const std::string& line : log.lines) count += line.find(part) != std::string::npos;
+    return count;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return steps_ >= 2; }));
+  EXPECT_EQ(told("has not come back"), 0);
+  holdSteps_ = true;
+  ASSERT_TRUE(PumpUntil([&] { return stepWaits_.load(); }));
+  const int held = steps_;
+  ASSERT_TRUE(PumpUntil([&] { return told("has not come back") > 0; }));
+  EXPECT_EQ(told("a step of the order cycle has not come back after 0 s"), 0)
+      << "told before the step was late";
+  EXPECT_EQ(told("; waiting for the answer to Runtime.evaluate"), 1);
+  // Several more looks of the watch while the step still waits: told once for the step.
+  const int seen = looks;
+  ASSERT_TRUE(PumpUntil([&] { return looks >= seen + 3; }));
+  EXPECT_EQ(told("has not come back"), 1);
+  EXPECT_EQ(told("came back"), 0);
+  holdSteps_ = false;
+  SetEvent(release_.get());
+  ASSERT_TRUE(PumpUntil([&] { return told("the late step came back after") == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return steps_ > held + 2; }));
+  EXPECT_EQ(told("has not come back"), 1);
+  EXPECT_EQ(told("has not begun"), 0);
 }
 
 // What the cycle shows from its thread reaches Text1 and Label1 through the window's own.

@@ -54,6 +54,7 @@ BrowserEngine OpenBrowserEngine(const BrowserChoice& choice, const std::wstring&
   auto browser = std::make_unique<DevToolsBrowser>(endpoint, width, height);
   engine.area = std::make_unique<DevToolsArea>(*browser);
   engine.interrupt = [devTools = browser.get()] { devTools->Interrupt(); };
+  engine.doing = [devTools = browser.get()] { return devTools->Doing(); };
   engine.browser = std::move(browser);
   engine.devTools = true;
   return engine;

@@ -19,6 +19,9 @@ struct BrowserEngine {
   bool devTools = false;
   // From any thread: ends the engine's waits for a browser that may hang (none: nothing to).
   std::function<void()> interrupt;
+  // From any thread: what the engine waits for of the browser, for the diagnostic log (none:
+  // nothing to tell).
+  std::function<std::string()> doing;
 };
 
 // `programFolder` holds the DevTools engine's browser profile; `width` × `height` is

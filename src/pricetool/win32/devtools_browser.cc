@@ -147,6 +147,38 @@ std::optional<std::wstring> PageSocketPath(const std::wstring& host, unsigned sh
 
 }  // namespace
 
+class DevToolsBrowser::Busy {
+ public:
+  Busy(DevToolsBrowser& browser, std::string what) : browser_(browser) {
+    AcquireSRWLockExclusive(&browser_.doingLock_);
+    before_ = std::exchange(browser_.doing_, std::move(what));
+    beforeSince_ = std::exchange(browser_.doingSince_, GetTickCount64());
+    ReleaseSRWLockExclusive(&browser_.doingLock_);
+  }
+  ~Busy() {
+    AcquireSRWLockExclusive(&browser_.doingLock_);
+    browser_.doing_ = std::move(before_);
+    browser_.doingSince_ = beforeSince_;
+    ReleaseSRWLockExclusive(&browser_.doingLock_);
+  }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  DevToolsBrowser& browser_;
+  std::string before_;
+  ULONGLONG beforeSince_;
+};
+
+std::string DevToolsBrowser::Doing() const {
+  AcquireSRWLockShared(&doingLock_);
+  const std::string doing = doing_;
+  const ULONGLONG since = doingSince_;
+  ReleaseSRWLockShared(&doingLock_);
+  if (doing.empty()) return doing;
+  return doing + " for " + std::to_string((GetTickCount64() - since) / 1000) + " s";
+}
+
 DevToolsBrowser::DevToolsBrowser(DevToolsEndpoint endpoint, int viewWidth, int viewHeight)
     : endpoint_(std::move(endpoint)),
       viewWidth_(viewWidth),
@@ -231,6 +263,7 @@ void DevToolsBrowser::Send(const std::string& method, Json params, bool mouseMov
 }
 
 std::optional<Json> DevToolsBrowser::PageCall(const std::string& method, Json params) {
+  const Busy busy(*this, "the answer to " + method);
   bool timedOut = false;
   auto answer = socket_->Call(method, std::move(params), endpoint_.callTimeoutMs, &timedOut);
   if (!timedOut || interrupted_) {
@@ -250,6 +283,7 @@ std::optional<Json> DevToolsBrowser::PageCall(const std::string& method, Json pa
 }
 
 void DevToolsBrowser::ReplaceSocket(std::unique_ptr<DevToolsSocket> next) {
+  const Busy busy(*this, "the end of a connection to the browser");
   AcquireSRWLockExclusive(&socketLock_);
   std::swap(socket_, next);
   ReleaseSRWLockExclusive(&socketLock_);
@@ -264,6 +298,7 @@ void DevToolsBrowser::PostCommand(const std::string& method, Json params) {
 }
 
 void DevToolsBrowser::CloseStartedBrowser() {
+  const Busy busy(*this, "the browser's end");
   // Closing through the browser's own endpoint also ends a browser that the process handle
   // does not follow (a Linux program started from Wine), and keeps the seller's login: the
   // browser writes its profile on the way out. Each step is bounded, so that the program's
@@ -288,6 +323,7 @@ void DevToolsBrowser::CloseStartedBrowser() {
 }
 
 void DevToolsBrowser::EndStartedBrowser() {
+  const Busy busy(*this, "the browser's end (ended without asking)");
   if (job_) TerminateJobObject(job_.get(), 1);
   if (process_) TerminateProcess(process_.get(), 1);
   if (!process_) {
@@ -322,21 +358,29 @@ bool DevToolsBrowser::Start() {
 }
 
 bool DevToolsBrowser::Connect() {
+  const Busy busy(*this, "the browser's start and connection");
   ReplaceSocket(nullptr);
   unanswered_ = 0;
   if (interrupted_) return false;
   std::wstring host = endpoint_.host;
   unsigned short port = endpoint_.port;
   if (!endpoint_.program.empty()) {
-    if (port_) CloseStartedBrowser();
-    if (!TakeOverLeftBrowser()) {
-      if (interrupted_) return false;
-      auto launched = LaunchHeadless(endpoint_.program, endpoint_.profileFolder,
-                                     endpoint_.extraArgs, viewWidth_, viewHeight_, stop_.get());
-      if (!launched) return false;
-      process_ = std::move(launched->process);
-      job_ = std::move(launched->job);
-      port_ = launched->port;
+    // Only the connection was lost (the browser closed it, or refused a frame) while the
+    // browser still answers: that browser is connected to again. A new one would start
+    // without the seller's login, whose session cookie lives only in the running browser.
+    if (port_ && HttpRequest(L"127.0.0.1", port_, L"GET", L"/json/version", kLeftBrowserMs)) {
+      Diagnostics().Note("pricetool: the browser still answers: its page is connected to again");
+    } else {
+      if (port_) CloseStartedBrowser();
+      if (!TakeOverLeftBrowser()) {
+        if (interrupted_) return false;
+        auto launched = LaunchHeadless(endpoint_.program, endpoint_.profileFolder,
+                                       endpoint_.extraArgs, viewWidth_, viewHeight_, stop_.get());
+        if (!launched) return false;
+        process_ = std::move(launched->process);
+        job_ = std::move(launched->job);
+        port_ = launched->port;
+      }
     }
     host = L"127.0.0.1";
     port = port_;

@@ -8,7 +8,8 @@
 // A browser left running on the profile by an earlier run (the assistant crashed or was
 // ended) is taken over when it answers, and ended when it does not, before a new one
 // starts; a browser that answers no call for three calls in a row is ended and started
-// again.
+// again. A lost connection to a browser that still answers is made again to that browser:
+// a new one would not have the seller's login (a session cookie).
 //
 // Threads: the Browser operations, Start() and the launch run on one thread (the order
 // cycle's), which alone replaces the connection. The screencast, the frames and the input
@@ -88,7 +89,14 @@ class DevToolsBrowser : public Browser {
   void MouseWheel(int x, int y, int deltaY);
   void KeyEvent(const char* type, int virtualKey, const std::string& utf8Text, int modifiers);
 
+  // From any thread: what the operations' thread waits for and since how long ("the answer to
+  // Runtime.evaluate for 12 s"); empty while it waits for nothing of the browser's. For the
+  // diagnostic log when a step of the cycle does not come back.
+  std::string Doing() const;
+
  private:
+  // Notes what the operations' thread waits for while it lives (the one before it after).
+  class Busy;
   bool EnsureRunning();
   bool Connect();
   void PresentAsOrdinaryBrowser(DevToolsSocket& socket);
@@ -126,6 +134,11 @@ class DevToolsBrowser : public Browser {
   ULONGLONG nextStartAttempt_ = 0;
   bool connectedOnce_ = false;
   int unanswered_ = 0;  // calls in a row without an answer in time
+
+  // What the operations' thread waits for, since when.
+  mutable SRWLOCK doingLock_ = SRWLOCK_INIT;
+  std::string doing_;
+  ULONGLONG doingSince_ = 0;
 
   // Replaced by the operations' thread under an exclusive lock; the sender posts through it
   // under a shared one. `connecting_` is a connection being set up, for Interrupt().

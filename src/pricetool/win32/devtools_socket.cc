@@ -22,6 +22,8 @@ constexpr char kCause[] = "pricetool:devtools-socket";
 constexpr size_t kReadBufferBytes = 64 * 1024;
 // WinHTTP's time-outs of the upgrade: resolve, connect, send, receive.
 constexpr int kResolveMs = 3000, kConnectMs = 3000, kSendMs = 5000, kReceiveMs = 5000;
+// A WinHTTP time-out of 0: none.
+constexpr int kNoTimeLimit = 0;
 
 }  // namespace
 
@@ -91,9 +93,18 @@ std::unique_ptr<DevToolsSocket> DevToolsSocket::Connect(const std::wstring& host
     return nullptr;
   }
   shared->handle = shared->socket.get();
-  // The reader waits for the browser's messages for as long as the connection lives.
-  DWORD noTimeout = 0;
-  WinHttpSetOption(shared->handle, WINHTTP_OPTION_RECEIVE_TIMEOUT, &noTimeout, sizeof(noTimeout));
+  // The reader waits for the browser's messages for as long as the connection lives, and
+  // nothing goes out but what Send() sends under its lock. Wine's WebSocket would otherwise
+  // end a receive after 30 s of silence and send a keep-alive frame from the reader's thread,
+  // unguarded against a send of ours at that moment: the two frames mix in the socket's one
+  // buffer, and the send can loop for ever (the order cycle waits between passes for 60 s,
+  // two of those 30 s, and then sends). Wine takes that time limit from the request's
+  // connection, which the socket shares; the socket's own option is what Windows reads.
+  if (!WinHttpSetTimeouts(request.get(), kResolveMs, kConnectMs, kSendMs, kNoTimeLimit))
+    LogLastError(kCause, "WinHttpSetTimeouts");
+  DWORD noTimeLimit = kNoTimeLimit;
+  WinHttpSetOption(shared->handle, WINHTTP_OPTION_RECEIVE_TIMEOUT, &noTimeLimit,
+                   sizeof(noTimeLimit));
   shared->onEvent = std::move(onEvent);
   std::unique_ptr<DevToolsSocket> self(new DevToolsSocket(shared));
   // The reader's start: its own reference to what it uses, and the socket for the handler.
@@ -130,7 +141,10 @@ DevToolsSocket::~DevToolsSocket() {
   // The browser answers our closing frame with its own, which ends the reader's receive. A
   // browser that does not (hung, stopped) has its socket closed under the receive, which
   // then fails; a reader still waiting after that keeps its share of what it uses.
+  // The closing frame is a send too: one sender at a time.
+  AcquireSRWLockExclusive(&s.sendLock);
   WinHttpWebSocketShutdown(s.handle, WINHTTP_WEB_SOCKET_SUCCESS_CLOSE_STATUS, nullptr, 0);
+  ReleaseSRWLockExclusive(&s.sendLock);
   if (WaitForSingleObject(s.reader.get(), kCloseAnswerMs) == WAIT_OBJECT_0) return;
   AcquireSRWLockExclusive(&s.sendLock);
   WinHttpCloseHandle(s.socket.release());  // the reader's receive fails

@@ -1,6 +1,8 @@
 // One WebSocket connection to a DevTools target (a page), over WinHTTP. Commands are sent
 // from the caller's thread and answered through a reader thread, which also hands the
-// target's events (screencast frames) to a callback.
+// target's events (screencast frames) to a callback. Frames go out one at a time, and only
+// from senders: the reader waits without a time limit and sends nothing (WinHTTP under Wine
+// does not guard a keep-alive frame of the reader's against a send).
 //
 // Everything the reader thread uses (the WinHTTP handles, the answers, the handler) has one
 // owner, shared by the socket and the reader: it lives until both are done with it. Closing

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/diagnostic_log.h"
 #include "base/win32/wide_string.h"
 #include "base/win32/window_object.h"
 #include "pricetool/pricetool_texts.h"
@@ -18,6 +19,10 @@ namespace {
 constexpr wchar_t kClosingWarning[] =
     L"本窗口是改价窗口，关闭后改价功能将失效！如果需要改价功能，请最小化！";
 constexpr wchar_t kProgramTitle[] = L"改价";
+// The steps' watch looks this often (at most), so a late step is told within a few seconds.
+constexpr DWORD kWatchEveryMs = 5000;
+
+std::string Seconds(ULONGLONG ms) { return std::to_string(ms / 1000) + " s"; }
 
 HFONT SongTi(int points, bool bold, int dpi) {
   return CreateFontW(-MulDiv(points, dpi, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
@@ -86,6 +91,7 @@ bool Form1Window::Create(int showCommand) {
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
   CreateControls();
   SetTimer(hwnd_, kTimer1, form1::kTimer1IntervalMs, nullptr);
+  StartStepsWatch();
   ShowWindow(hwnd_, showCommand);
   area_.OnVisible(IsWindowVisible(hwnd_) && !IsIconic(hwnd_));
   return true;
@@ -168,8 +174,38 @@ void Form1Window::ApplyState(const std::wstring& text) {
   }
 }
 
+void Form1Window::WatchSteps(std::function<std::string()> doing, DWORD lateMs) {
+  doing_ = std::move(doing);
+  lateMs_ = lateMs;
+  if (hwnd_) StartStepsWatch();
+}
+
+void Form1Window::StartStepsWatch() {
+  SetTimer(hwnd_, kWatchTimer, std::min(kWatchEveryMs, std::max<DWORD>(lateMs_ / 4, 10)), nullptr);
+}
+
 void Form1Window::ScheduleStep(uint32_t ms) {
-  SetTimer(hwnd_, kCycleTimer, std::max<uint32_t>(ms, USER_TIMER_MINIMUM), nullptr);
+  const uint32_t pause = std::max<uint32_t>(ms, USER_TIMER_MINIMUM);
+  stepDueAt_ = GetTickCount64() + pause;
+  nextStepLateTold_ = false;
+  SetTimer(hwnd_, kCycleTimer, pause, nullptr);
+}
+
+// Nothing here waits: the log queues its lines, and `doing_` only reads what the engine noted.
+void Form1Window::CheckStepsOnTime() {
+  if (closing_ || !timerStarted_) return;
+  const ULONGLONG now = GetTickCount64();
+  const std::string doing = doing_ ? doing_() : std::string();
+  if (stepRunning_) {
+    if (stepLateTold_ || now - stepPostedAt_ < lateMs_) return;
+    stepLateTold_ = true;
+    Diagnostics().Note("pricetool: a step of the order cycle has not come back after " +
+                       Seconds(now - stepPostedAt_) + (doing.empty() ? "" : "; " + doing));
+  } else if (!nextStepLateTold_ && now >= stepDueAt_ && now - stepDueAt_ >= lateMs_) {
+    nextStepLateTold_ = true;
+    Diagnostics().Note("pricetool: the order cycle's next step has not begun " +
+                       Seconds(now - stepDueAt_) + " after it was due");
+  }
 }
 
 void Form1Window::RunCycleStep() {
@@ -177,6 +213,8 @@ void Form1Window::RunCycleStep() {
   // One step at a time: the next is scheduled when this one's pause comes back.
   if (stepRunning_ || closing_) return;
   stepRunning_ = true;
+  stepPostedAt_ = GetTickCount64();
+  stepLateTold_ = false;
   const HWND window = hwnd_;
   cycle_->Post([this, window] {
     const uint32_t pause = step_();
@@ -186,6 +224,10 @@ void Form1Window::RunCycleStep() {
 
 void Form1Window::OnStepDone(uint32_t pause) {
   stepRunning_ = false;
+  if (stepLateTold_) {
+    Diagnostics().Note("pricetool: the late step came back after " +
+                       Seconds(GetTickCount64() - stepPostedAt_));
+  }
   if (closing_) return;
   // A restart asked for during the step has run after it: the new cycle starts at once;
   // so does the step after a write of setup.ini.
@@ -228,6 +270,7 @@ void Form1Window::Close() {
   closing_ = true;
   KillTimer(hwnd_, kTimer1);
   KillTimer(hwnd_, kCycleTimer);
+  KillTimer(hwnd_, kWatchTimer);
   MessageBoxW(hwnd_, kClosingWarning, kProgramTitle, MB_OK);
   if (closing_handler_) closing_handler_();
   // A step still running may not write after the keys are cleared: the gate shuts.
@@ -270,6 +313,8 @@ LRESULT Form1Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
       } else if (wParam == kCycleTimer) {
         RunCycleStep();
+      } else if (wParam == kWatchTimer) {
+        CheckStepsOnTime();
       }
       return 0;
     case kStepDoneMessage:

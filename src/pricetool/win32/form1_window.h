@@ -2,7 +2,8 @@
 // bar (Command1 "地址:(D)", Text1), WebBrowser1's area and Timer1, which starts the order
 // cycle one second after load. The cycle runs in steps on its own thread (see CycleThread),
 // each step's pause and what it shows coming back as messages, so the window answers at once
-// whatever the browser does; closing clears the mailbox keys and ends the program.
+// whatever the browser does; closing clears the mailbox keys and ends the program. A step that
+// does not come back, or a next step that does not come, is told in the diagnostic log.
 #pragma once
 
 #include <windows.h>
@@ -30,7 +31,11 @@ class Form1Window : public CycleView {
   static constexpr wchar_t kCaption[] = L"改价窗口－随身掌柜专用";
   static constexpr wchar_t kClassName[] = L"SszForm1";
   static constexpr wchar_t kAreaClassName[] = L"SszWebBrowser1";
-  static constexpr UINT kTimer1 = 1, kCycleTimer = 2;
+  static constexpr UINT kTimer1 = 1, kCycleTimer = 2, kWatchTimer = 3;
+  // A step still on the cycle's thread after this long, or a next step this late, is told in
+  // the diagnostic log (once each time). A step may legitimately take longer (a browser that
+  // is started again after three unanswered calls): the log then also tells its return.
+  static constexpr DWORD kStepLateMs = 60000;
   static constexpr int kCommand1Id = 101, kCommand2Id = 102, kText1Id = 103, kLabel1Id = 104;
   // A step has ended (wParam: its pause in ms); Text1's or Label1's new text (lParam);
   // setup.ini may have been written.
@@ -50,6 +55,9 @@ class Form1Window : public CycleView {
   // Creates the window with its controls, shown as `showCommand` says (relayhost starts
   // the program hidden); Timer1 starts.
   bool Create(int showCommand);
+  // `doing` says what the cycle's thread is busy with (called on the window's thread at each
+  // look of the steps' watch); `lateMs` replaces kStepLateMs.
+  void WatchSteps(std::function<std::string()> doing, DWORD lateMs = kStepLateMs);
   int RunMessageLoop();
   HWND hwnd() const { return hwnd_; }
   int dpi() const { return dpi_; }
@@ -84,6 +92,8 @@ class Form1Window : public CycleView {
   void OnStepDone(uint32_t pause);
   void RestartCycle();
   void ScheduleStep(uint32_t ms);
+  void StartStepsWatch();
+  void CheckStepsOnTime();
   bool OnWindowThread() const;
   void ApplyAddress(const std::wstring& address);
   void ApplyState(const std::wstring& state);
@@ -107,6 +117,12 @@ class Form1Window : public CycleView {
   bool stepRunning_ = false, restartPending_ = false;
   // setup.ini was written while a step ran: the next step follows it at once.
   bool wakePending_ = false;
+  // The steps' watch: when the running step was posted, when the next one is due, whether
+  // the log was told that either is late; what the cycle's thread is doing.
+  ULONGLONG stepPostedAt_ = 0, stepDueAt_ = 0;
+  bool stepLateTold_ = false, nextStepLateTold_ = false;
+  std::function<std::string()> doing_;
+  DWORD lateMs_ = kStepLateMs;
   bool closing_ = false, trayAdded_ = false;
   std::wstring state_;
   // Last, so that it goes first: the thread ends before anything its tasks use.
