@@ -27,3 +27,26 @@ relay_run_dir() {
   : >"$dir/commands.txt"
   echo "$dir"
 }
+
+# The demo's shop in WORK (the package, the demo's setup.ini and books): the chat client
+# simulator with the relay conversation only (its logs commands.txt, phone.log and the
+# options given, e.g. --chat-log chat.log), then relayhost.exe /start once the simulator shows
+# the relay conversation. Sets SIM and HOST to their processes; the caller's folder is WORK.
+start_shop_beside_simulator() {
+  cp -r "$WIN/package/随身掌柜/." "$WIN/demo/." "$WORK/"
+  : >"$WORK/commands.txt"
+  : >"$WORK/phone.log"
+  printf 'seller 好运小店\n' >"$WORK/quiet.scene"
+  cd "$WORK" || return 1
+  wine "$WIN/tools/chatsim/chatsim.exe" --scene quiet.scene --wait-for-relay --beside-relayhost \
+    --commands commands.txt --phone-log phone.log "$@" 2>>wine.log &
+  SIM=$!
+  local shown= _
+  for _ in $(seq 150); do xdotool search --name '^接线专员 - ' >/dev/null 2>&1 && { shown=1; break; }; sleep 0.2; done
+  [ -n "$shown" ] || { echo "the simulator showed no 接线专员 conversation in 30 s" >&2; return 1; }
+  wine relayhost.exe /start 2>>wine.log &
+  HOST=$!
+}
+# relayhost's resident memory in KiB, and a line for the simulator to carry out.
+rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$HOST/status"; }
+say() { printf '%s\n' "$*" >>"$WORK/commands.txt"; }

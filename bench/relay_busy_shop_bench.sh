@@ -24,26 +24,14 @@ WORK=$(mktemp -d)
 SIM= HOST=
 trap 'kill $HOST $SIM 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
-cp -r "$WIN/package/随身掌柜/." "$WIN/demo/." "$WORK/"
-: >"$WORK/commands.txt"
-: >"$WORK/phone.log"
+# shellcheck source=bench_lib.sh
+source "$(dirname "$0")/bench_lib.sh"
 : >"$WORK/chat.log"
-printf 'seller 好运小店\n' >"$WORK/quiet.scene"
-cd "$WORK"
 # shellcheck disable=SC2086  # the options are words
-wine "$WIN/tools/chatsim/chatsim.exe" --scene quiet.scene --wait-for-relay --beside-relayhost \
-  --commands commands.txt --phone-log phone.log --chat-log chat.log ${SSZ_CHATSIM_OPTIONS:-} 2>>wine.log &
-SIM=$!
-shown=
-for _ in $(seq 150); do xdotool search --name '^接线专员 - ' >/dev/null 2>&1 && { shown=1; break; }; sleep 0.2; done
-[ -n "$shown" ] || { echo "the simulator showed no 接线专员 conversation in 30 s" >&2; exit 1; }
-wine relayhost.exe /start 2>>wine.log &
-HOST=$!
+start_shop_beside_simulator --chat-log chat.log ${SSZ_CHATSIM_OPTIONS:-} || exit 1
 for _ in $(seq 300); do grep -q '亲，欢迎您使用《随身掌柜》' phone.log && break; sleep 0.2; done
 grep -q '亲，欢迎您使用《随身掌柜》' phone.log || { echo "relayhost's test message did not reach the phone" >&2; exit 1; }
 
-say() { printf '%s\n' "$*" >>commands.txt; }
-rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$HOST/status"; }
 held() { wine "$WIN/bench/process_handles.exe" relayhost.exe 2>/dev/null | tr -d '\r' | head -1 | cut -d' ' -f2-; }
 
 # What is due, as "<second> <command>" lines, kept in order by sort.

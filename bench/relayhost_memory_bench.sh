@@ -21,23 +21,9 @@ WORK=$(mktemp -d)
 SIM= HOST=
 trap 'kill $HOST $SIM 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
-cp -r "$WIN/package/随身掌柜/." "$WIN/demo/." "$WORK/"
-: >"$WORK/commands.txt"
-: >"$WORK/phone.log"
-printf 'seller 好运小店\n' >"$WORK/quiet.scene"
-cd "$WORK"
-wine "$WIN/tools/chatsim/chatsim.exe" --scene quiet.scene --wait-for-relay --beside-relayhost \
-  --commands commands.txt --phone-log phone.log 2>>wine.log &
-SIM=$!
-# relayhost /start needs the relay conversation: start it once the simulator shows it.
-shown=
-for _ in $(seq 150); do xdotool search --name '^接线专员 - ' >/dev/null 2>&1 && { shown=1; break; }; sleep 0.2; done
-[ -n "$shown" ] || { echo "the simulator showed no 接线专员 conversation in 30 s" >&2; exit 1; }
-wine relayhost.exe /start 2>>wine.log &
-HOST=$!
-
-rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$HOST/status"; }
-say() { printf '%s\n' "$*" >>commands.txt; }
+# shellcheck source=bench_lib.sh
+source "$(dirname "$0")/bench_lib.sh"
+start_shop_beside_simulator || exit 1
 
 buyers=(小美 阿杰 老王 琪琪 大刘 小林 阿芳 老陈 小赵 阿明 小雪 老周)
 questions=("这件有现货吗？" "今天能发货吗" "有没有优惠呀" "包邮吗？" "尺码偏大还是偏小" "可以开发票吗")
