@@ -3,7 +3,8 @@
 # simulator, a new buyer every GAP seconds (each writes one to three messages a few seconds
 # apart; every seventh begins with a question the answer book knows), each conversation
 # closed two minutes after its buyer's last message, and the phone answering every forwarded
-# message by its number within seconds. At the end, after a minute of grace, it counts:
+# message by its number within seconds. At the end, once what is on its way has arrived (a
+# minute at most), it counts:
 #   - buyer messages lost (never on the phone) and doubled (on the phone more than once);
 #   - phone replies lost (neither in their conversation nor reported "回复未送达") and doubled
 #     (in their conversation more than once);
@@ -34,6 +35,16 @@ grep -q '亲，欢迎您使用《随身掌柜》' phone.log || { echo "relayhost
 
 held() { wine "$WIN/bench/process_handles.exe" relayhost.exe 2>/dev/null | tr -d '\r' | head -1 | cut -d' ' -f2-; }
 
+# The phone answers each forwarded buyer message once, by its number.
+answer_forwards() {
+  local forwards id
+  mapfile -t forwards < <(grep -aoP '^QQ [0-9]+\t\[\K[0-9]+\]b[0-9]+:[^ ]+ [0-9]+-[0-9]+' phone.log || true)
+  for ((; replied < ${#forwards[@]}; replied++)); do
+    id=${forwards[replied]%%]*}
+    say "phone: $id 收到 ${forwards[replied]##* }"
+  done
+}
+
 # What is due, as "<second> <command>" lines, kept in order by sort.
 DUE=$WORK/due.txt
 : >"$DUE"
@@ -63,12 +74,7 @@ while :; do
     say "$command"
   done <"$DUE"
   awk -v now="$now" '$1 > now' "$DUE" >"$DUE.left" && mv "$DUE.left" "$DUE"
-  # The phone answers each forwarded buyer message once, by its number.
-  mapfile -t forwards < <(grep -aoP '^QQ [0-9]+\t\[\K[0-9]+\]b[0-9]+:[^ ]+ [0-9]+-[0-9]+' phone.log || true)
-  for ((; replied < ${#forwards[@]}; replied++)); do
-    id=${forwards[replied]%%]*}
-    say "phone: $id 收到 ${forwards[replied]##* }"
-  done
+  answer_forwards
   if ((now >= next_sample)); then
     # shellcheck disable=SC2046  # three numbers
     printf '%8d %10d %8s %6s %6s %10d\n' $((now / 60)) "$(rss_kib)" $(held || echo "- - -") "$replied"
@@ -76,15 +82,17 @@ while :; do
   fi
   sleep 1
 done
-# A minute of grace for what is still on its way.
-for _ in $(seq 60); do
-  mapfile -t forwards < <(grep -aoP '^QQ [0-9]+\t\[\K[0-9]+\]b[0-9]+:[^ ]+ [0-9]+-[0-9]+' phone.log || true)
-  for ((; replied < ${#forwards[@]}; replied++)); do
-    id=${forwards[replied]%%]*}
-    say "phone: $id 收到 ${forwards[replied]##* }"
-  done
-  sleep 1
-done
+# Up to a minute of grace for what is still on its way: over once every buyer message the
+# book did not answer is on the phone and every reply is in its conversation.
+settled() {
+  answer_forwards
+  local written forwarded typed
+  written=$(grep -aP '^b[0-9]+\tb[0-9]+\t' chat.log | grep -cvF '包邮吗' || true)
+  forwarded=$(grep -aoP '^QQ [0-9]+\t\[[0-9]+\]\Kb[0-9]+:' phone.log | wc -l)
+  typed=$(grep -acP '^b[0-9]+\t好运小店\t收到 ' chat.log || true)
+  ((forwarded >= written && typed >= replied))
+}
+for _ in $(seq 60); do settled && break; sleep 1; done
 # shellcheck disable=SC2046
 printf '%8s %10d %8s %6s %6s %10d\n' end "$(rss_kib)" $(held || echo "- - -") "$replied"
 
