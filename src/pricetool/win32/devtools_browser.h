@@ -5,6 +5,11 @@
 // assistant's window. To the marketplace it is an ordinary browser: its own user agent
 // without "Headless", navigator.webdriver false, Chinese as its language.
 //
+// This class is the one way in for the window and the cycle; its rooms are the browser's
+// life (devtools_browser_life), the command channel (devtools_channel), the picture
+// (devtools_screencast), the input (devtools_input) and the presentation
+// (devtools_presentation).
+//
 // A browser left running on the profile by an earlier run (the assistant crashed or was
 // ended) is taken over when it answers, and ended when it does not, before a new one
 // starts; a browser that answers no call for three calls in a row is ended and started
@@ -14,37 +19,24 @@
 // Threads: the Browser operations, Start() and the launch run on one thread (the order
 // cycle's), which alone replaces the connection. The screencast, the frames and the input
 // may be used from the window's thread at the same time: they never wait for the browser.
-// What they send goes through an outbox that a thread of its own sends from, mouse moves
-// merged while a send is pending.
 #pragma once
 
 #include <windows.h>
 
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "base/win32/scoped.h"
 #include "pricetool/browser.h"
-#include "pricetool/win32/devtools_socket.h"
+#include "pricetool/win32/devtools_browser_life.h"
+#include "pricetool/win32/devtools_channel.h"
+#include "pricetool/win32/devtools_screencast.h"
+#include "pricetool/win32/devtools_waits.h"
 #include "pricetool/win32/page_picture.h"
 
 namespace ssz {
-
-struct DevToolsEndpoint {
-  // Either a program to start (with its profile folder and extra arguments)...
-  std::wstring program;
-  std::wstring profileFolder;
-  std::wstring extraArgs;
-  // ...or the host and port of a browser to attach to.
-  std::wstring host;
-  unsigned short port = 0;
-  // How long a call waits for the browser's answer; three calls in a row without one end a
-  // started browser, which is started again.
-  DWORD callTimeoutMs = 10000;
-};
 
 class DevToolsBrowser : public Browser {
  public:
@@ -78,9 +70,9 @@ class DevToolsBrowser : public Browser {
   // The page's picture: while on, each new frame is announced by posting `message` to
   // `window`; TakeFrame() then hands over the latest one, decoded (older unread ones are
   // dropped). These and the input below never wait for the browser.
-  void StartScreencast(HWND window, UINT message);
-  void StopScreencast();
-  std::unique_ptr<PagePicture> TakeFrame();
+  void StartScreencast(HWND window, UINT message) { screencast_.Start(window, message); }
+  void StopScreencast() { screencast_.Stop(); }
+  std::unique_ptr<PagePicture> TakeFrame() { return screencast_.TakeFrame(); }
 
   // The seller's input, in page pixels. `type` is the protocol's event type
   // ("mousePressed", "mouseReleased", "mouseMoved"; "rawKeyDown", "keyUp", "char").
@@ -92,79 +84,30 @@ class DevToolsBrowser : public Browser {
   // From any thread: what the operations' thread waits for and since how long ("the answer to
   // Runtime.evaluate for 12 s"); empty while it waits for nothing of the browser's. For the
   // diagnostic log when a step of the cycle does not come back.
-  std::string Doing() const;
+  std::string Doing() const { return waits_.Doing(); }
 
  private:
-  // Notes what the operations' thread waits for while it lives (the one before it after).
-  class Busy;
+  using Json = DevToolsSocket::Json;
   bool EnsureRunning();
   bool Connect();
-  void PresentAsOrdinaryBrowser(DevToolsSocket& socket);
-  void ReplaceSocket(std::unique_ptr<DevToolsSocket> next);
-  // Sends without waiting, from any thread, when connected.
-  void PostCommand(const std::string& method, DevToolsSocket::Json params);
-  // Queues for the sender (from any thread, never waiting for the browser); a mouse move
-  // replaces one still queued.
-  void Send(const std::string& method, DevToolsSocket::Json params, bool mouseMove = false);
-  static DWORD WINAPI SenderMain(void* self);
-  void SendUntilStopped();
-  void StopSender();
   // A call of the operations' thread; counts the calls in a row that got no answer in time.
-  std::optional<DevToolsSocket::Json> PageCall(const std::string& method,
-                                               DevToolsSocket::Json params);
-  DevToolsSocket::Json ScreencastParams() const;
-  // Ends a browser of the profile that is not ours yet: taken over when its port answers
-  // (then true, with port_ set), else ended.
-  bool TakeOverLeftBrowser();
-  void CloseStartedBrowser();
-  // Ends the started browser at once, without asking it (it does not answer).
-  void EndStartedBrowser();
-  void OnEvent(DevToolsSocket& from, const std::string& method, DevToolsSocket::Json& params);
-  std::optional<DevToolsSocket::Json> Evaluate(const std::string& expression);
+  std::optional<Json> PageCall(const std::string& method, Json params);
+  std::optional<Json> Evaluate(const std::string& expression);
   std::optional<Text> EvaluateText(const std::string& expression);
 
   const DevToolsEndpoint endpoint_;
   const int viewWidth_, viewHeight_;
   UniqueHandle stop_;  // set by Interrupt()
   std::atomic<bool> interrupted_{false};
+  BrowserWaits waits_;
+  DevToolsChannel channel_;
+  DevToolsScreencast screencast_;
 
   // The operations' thread only.
-  UniqueHandle process_, job_;
-  unsigned short port_ = 0;  // of the browser started (or taken over) here
+  BrowserLife life_;
   ULONGLONG nextStartAttempt_ = 0;
   bool connectedOnce_ = false;
   int unanswered_ = 0;  // calls in a row without an answer in time
-
-  // What the operations' thread waits for, since when.
-  mutable SRWLOCK doingLock_ = SRWLOCK_INIT;
-  std::string doing_;
-  ULONGLONG doingSince_ = 0;
-
-  // Replaced by the operations' thread under an exclusive lock; the sender posts through it
-  // under a shared one. `connecting_` is a connection being set up, for Interrupt().
-  mutable SRWLOCK socketLock_ = SRWLOCK_INIT;
-  std::unique_ptr<DevToolsSocket> socket_;
-  DevToolsSocket* connecting_ = nullptr;
-
-  // The outbox of the window's input and the frames' acknowledgements, and its sender.
-  struct Outgoing {
-    std::string method;
-    DevToolsSocket::Json params;
-    bool mouseMove;
-  };
-  SRWLOCK outboxLock_ = SRWLOCK_INIT;
-  CONDITION_VARIABLE outboxChanged_ = CONDITION_VARIABLE_INIT;
-  std::deque<Outgoing> outbox_;
-  bool senderStopping_ = false, outboxFullTold_ = false;
-  UniqueHandle sender_;
-
-  // The screencast's receiver and the latest unread frame, shared with the reader thread.
-  SRWLOCK frameLock_ = SRWLOCK_INIT;
-  HWND frameWindow_ = nullptr;
-  UINT frameMessage_ = 0;
-  bool screencasting_ = false;
-  std::unique_ptr<PagePicture> frame_;
-  int frameSession_ = 0;
 };
 
 }  // namespace ssz
