@@ -1,6 +1,19 @@
 #include "pricetool/browser.h"
 
+#include "pricetool/lower_case.h"
+
 namespace ssz {
+
+bool Browser::FillFirstInput(TextView marker, const std::optional<Text>& value) {
+  const size_t count = ElementCount().value_or(0);
+  for (size_t i = 0; i < count; ++i) {
+    if (LowerCase(ElementTagName(i).value_or(Text())) != u"input") continue;
+    if (!Contains(LowerCase(ElementOuterHtml(i).value_or(Text())), marker)) continue;
+    if (value) SetElementValue(i, *value);
+    return true;
+  }
+  return false;
+}
 
 Text WithCrLfLineEnds(TextView text) {
   Text out;

@@ -36,9 +36,15 @@ class Browser {
   virtual std::optional<Text> ElementTagName(size_t index) = 0;
   virtual std::optional<Text> ElementOuterHtml(size_t index) = 0;
   virtual bool SetElementValue(size_t index, TextView value) = 0;
+  // The first input element whose outer HTML, lower-cased, holds `marker` (lower case) gets
+  // `value` when one is given; false when the document has no such element. This one walks
+  // the elements above, a call each; an engine whose calls cross to another process finds
+  // and fills the element in one call.
+  virtual bool FillFirstInput(TextView marker, const std::optional<Text>& value);
 
   // Submits the document's form named `name`.
   virtual bool SubmitForm(TextView name) = 0;
+
 };
 
 // `text` with every line end (LF, CR or CR LF) written as CR LF: engines whose rendered text

@@ -11,7 +11,6 @@
 #include "base/wait_loop.h"
 #include "pricetool/browser.h"
 #include "pricetool/cycle_view.h"
-#include "pricetool/lower_case.h"
 #include "pricetool/order_list.h"
 #include "pricetool/price_request.h"
 #include "pricetool/pricetool_texts.h"
@@ -464,15 +463,7 @@ Stage OrderCycle::Impl::StartPriceChange(TextView request) {
 
 // The first adjust-amount field gets the amount as typed; false when the page has none.
 bool OrderCycle::Impl::FillPriceField() {
-  const size_t count = browser_.ElementCount().value_or(0);
-  for (size_t i = 0; i < count; ++i) {
-    if (LowerCase(browser_.ElementTagName(i).value_or(Text())) != u"input") continue;
-    if (!Contains(LowerCase(browser_.ElementOuterHtml(i).value_or(Text())), kAdjustFieldMarker))
-      continue;
-    if (amount_) browser_.SetElementValue(i, *amount_);
-    return true;
-  }
-  return false;
+  return browser_.FillFirstInput(kAdjustFieldMarker, amount_);
 }
 
 OrderCycle::OrderCycle(Browser& browser, SettingsFile& settings, CycleView& view, Text tradeSite,

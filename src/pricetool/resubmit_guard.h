@@ -34,6 +34,9 @@ class ResubmitGuard : public Browser {
   bool SetElementValue(size_t index, TextView value) override {
     return engine_.SetElementValue(index, value);
   }
+  bool FillFirstInput(TextView marker, const std::optional<Text>& value) override {
+    return engine_.FillFirstInput(marker, value);
+  }
 
  private:
   Browser& engine_;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,7 @@
 namespace ssz {
 namespace {
 
+using win32test::StopBrowserOf;
 using win32test::TempPath;
 using win32test::UnixPath;
 
@@ -34,35 +36,6 @@ constexpr int kViewWidth = 640, kViewHeight = 400;
 std::wstring Wide(const std::string& utf8) {
   const std::u16string text = FromUtf8(utf8);
   return std::wstring(text.begin(), text.end());
-}
-
-// Runs `script` with /bin/sh (a Linux program, as Wine starts it: no handle to wait on) with
-// the profile's Unix path as $1, and waits until it has written "done" to its outcome file.
-bool RunShell(const std::string& script, const std::wstring& profile) {
-  const std::wstring file = TempPath(L"ssz_test_script.sh"), done = TempPath(L"ssz_test_done");
-  DeleteFileW(done.c_str());
-  std::ofstream(file.c_str(), std::ios::binary) << script << "\necho done >\"$2\"\n";
-  std::wstring command = L"/bin/sh \"" + Wide(UnixPath(file)) + L"\" \"" + Wide(UnixPath(profile)) +
-                         L"\" \"" + Wide(UnixPath(done)) + L"\"";
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info = {};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                      nullptr, &startup, &info)) {
-    return false;
-  }
-  if (info.hThread) CloseHandle(info.hThread);
-  if (info.hProcess) CloseHandle(info.hProcess);
-  for (int i = 0; i < 100; ++i) {
-    if (GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-    Sleep(100);
-  }
-  return false;
-}
-
-// Stops (SIGSTOP) the browser that holds the profile: it answers nothing from then on.
-bool StopBrowserOf(const std::wstring& profile) {
-  return RunShell("l=$(readlink -- \"$1/SingletonLock\") && kill -STOP \"${l##*-}\"", profile);
 }
 
 bool ChromiumInstalled() {
@@ -216,6 +189,60 @@ TEST_F(DevToolsBrowserTest, ElementsInDocumentOrderAndTheFormSubmitted) {
   ASSERT_TRUE(location);
   EXPECT_TRUE(Contains(*location, u"result.html?adjustFee_1=-10+%22%E6%94%B9%22&submit=x"))
       << ToUtf8(*location);
+}
+
+// The price page's field found and filled in one call into the page finds the element that the
+// walk of the elements, one call each, finds: the first input whose markup, lower-cased,
+// holds the marker; the form's query shows which field got the value.
+TEST_F(DevToolsBrowserTest, TheOneCallFillFindsTheFieldTheElementWalkFinds) {
+  struct Case {
+    const char* name;
+    const char* fields;  // inside the form
+    std::optional<Text> value;
+    bool found;
+    const char* query;  // the submitted form's
+  };
+  const Case cases[] = {
+      {"the marker outside an input first",
+       "<div title=\"adjustFee_0\">x</div>"
+       "<input name=\"other\" value=\"a\"><input name=\"adjustFee_1\" value=\"0\">",
+       u"-10", true, "other=a&adjustFee_1=-10"},
+      {"the marker in capitals", "<INPUT NAME=\"ADJUSTFEE_7\" VALUE=\"0\">", u"5", true,
+       "ADJUSTFEE_7=5"},
+      {"two marked fields",
+       "<input name=\"adjustFee_1\" value=\"0\">"
+       "<input name=\"adjustFee_2\" value=\"0\">",
+       u"-1 \"改\"\\", true, "adjustFee_1=-1+%22%E6%94%B9%22%5C&adjustFee_2=0"},
+      {"no marked field", "<input name=\"fee\" value=\"0\">", u"3", false, "fee=0"},
+      {"no amount", "<input name=\"adjustFee_1\" value=\"0\">", std::nullopt, true,
+       "adjustFee_1=0"},
+  };
+  int page = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string html = std::string("<html><head><meta charset=\"utf-8\"></head><body>") +
+                             "<p>ready</p><form name=\"f\" " +
+                             "action=\"filled.html\" method=\"get\">" + c.fields +
+                             "</form></body></html>";
+    Page(L"filled.html", "<html><body>填好了</body></html>");
+    // The engine's one call, then the walk of the seam's own implementation.
+    for (const bool oneCall : {true, false}) {
+      const auto url = Page(L"fill" + std::to_wstring(++page) + L".html", html);
+      ASSERT_TRUE(Open(url, u"ready"));
+      const bool found = oneCall ? browser_->FillFirstInput(u"adjustfee_", c.value)
+                                 : browser_->Browser::FillFirstInput(u"adjustfee_", c.value);
+      EXPECT_EQ(found, c.found) << (oneCall ? "one call" : "walk");
+      ASSERT_TRUE(browser_->SubmitForm(u"f"));
+      ASSERT_TRUE(Eventually([] {
+        auto html = browser_->BodyInnerHtml();
+        return html && Contains(*html, u"填好了");
+      }));
+      const auto location = browser_->LocationUrl();
+      ASSERT_TRUE(location);
+      EXPECT_TRUE(Contains(*location, u"filled.html?" + FromUtf8(c.query)))
+          << (oneCall ? "one call: " : "walk: ") << ToUtf8(*location);
+    }
+  }
 }
 
 TEST_F(DevToolsBrowserTest, RefreshLoadsThePageAgain) {

@@ -124,6 +124,38 @@ inline std::string UnixPath(const std::wstring& path) {
   return result;
 }
 
+// Runs `script` with /bin/sh (a Linux program, as Wine starts it: no handle to wait on) with
+// `argument`'s Unix path as $1, and waits until it has written "done" to its outcome file
+// (at most 10 s).
+inline bool RunLinuxShell(const std::string& script, const std::wstring& argument) {
+  const std::wstring file = TempPath(L"ssz_test_script.sh"), done = TempPath(L"ssz_test_done");
+  DeleteFileW(done.c_str());
+  std::ofstream(file.c_str(), std::ios::binary) << script << "\necho done >\"$2\"\n";
+  std::wstring command = L"/bin/sh \"" + WideString(FromUtf8(UnixPath(file))) + L"\" \"" +
+                         WideString(FromUtf8(UnixPath(argument))) + L"\" \"" +
+                         WideString(FromUtf8(UnixPath(done))) + L"\"";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &startup, &info)) {
+    return false;
+  }
+  if (info.hThread) CloseHandle(info.hThread);
+  if (info.hProcess) CloseHandle(info.hProcess);
+  for (int i = 0; i < 100; ++i) {
+    if (GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    Sleep(100);
+  }
+  return false;
+}
+
+// Stops (SIGSTOP) the Linux browser that holds the profile in `profile`: it answers nothing
+// from then on.
+inline bool StopBrowserOf(const std::wstring& profile) {
+  return RunLinuxShell("l=$(readlink -- \"$1/SingletonLock\") && kill -STOP \"${l##*-}\"", profile);
+}
+
 // fake_chat_client.exe in a process of its own; ended (its window closed, else killed) at
 // the end of the test.
 class FakeChatProcess {

@@ -226,6 +226,20 @@ bool DevToolsBrowser::SetElementValue(size_t index, TextView value) {
   return done && done->is_boolean() && done->get<bool>();
 }
 
+bool DevToolsBrowser::FillFirstInput(TextView marker, const std::optional<Text>& value) {
+  // The walk of Browser::FillFirstInput inside the page: every element in document order, the
+  // first input whose lower-cased markup holds the marker.
+  auto found = Evaluate(
+      "(function(marker, value){var all = document.getElementsByTagName('*');"
+      " for (var i = 0; i < all.length; ++i) {var e = all[i];"
+      " if (e.tagName.toLowerCase() !== 'input') continue;"
+      " if (e.outerHTML.toLowerCase().indexOf(marker) < 0) continue;"
+      " if (value !== null) e.value = value; return true;}"
+      " return false;})(" +
+      Literal(marker) + ", " + (value ? Literal(*value) : std::string("null")) + ")");
+  return found && found->is_boolean() && found->get<bool>();
+}
+
 bool DevToolsBrowser::SubmitForm(TextView name) {
   // The prototype's submit: a field named "submit" would hide the form's own method.
   auto done = Evaluate(

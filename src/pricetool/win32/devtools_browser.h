@@ -65,6 +65,8 @@ class DevToolsBrowser : public Browser {
   std::optional<Text> ElementTagName(size_t index) override;
   std::optional<Text> ElementOuterHtml(size_t index) override;
   bool SetElementValue(size_t index, TextView value) override;
+  // In one call into the page.
+  bool FillFirstInput(TextView marker, const std::optional<Text>& value) override;
   bool SubmitForm(TextView name) override;
 
   // The page's picture: while on, each new frame is announced by posting `message` to
