@@ -1,5 +1,6 @@
 // marketsim: the simulated marketplace for the price-change assistant's tests and demo.
 //   marketsim [--port N] [--port-file PATH] [--orders FILE] [--generate N] [--logged-in]
+//             [--session-login]
 // With --port 0 (the default) it takes a free port; either way it prints
 // "marketsim listening on http://127.0.0.1:PORT" once it listens, and writes the port alone
 // to the --port-file. It runs until SIGINT, SIGTERM or a POST to /control/quit.
@@ -28,11 +29,12 @@ struct Options {
   std::string ordersFile;
   int generate = -1;
   bool loggedIn = false;
+  bool sessionLogin = false;
 };
 
 constexpr const char* kUsage =
     "usage: marketsim [--port N] [--port-file PATH] [--orders FILE] [--generate N] "
-    "[--logged-in]\n";
+    "[--logged-in] [--session-login]\n";
 
 bool ReadNumber(std::string_view text, int low, int high, int& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -45,6 +47,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     const bool hasValue = i + 1 < argc;
     if (name == "--logged-in") {
       options.loggedIn = true;
+    } else if (name == "--session-login") {
+      options.sessionLogin = true;
     } else if (name == "--port" && hasValue) {
       if (!ReadNumber(argv[++i], 0, 65535, options.port)) return false;
     } else if (name == "--generate" && hasValue) {
@@ -101,6 +105,7 @@ int main(int argc, char** argv) {
   marketsim::Market market;
   if (!LoadOrders(options, market)) return 1;
   if (options.loggedIn) market.LogInEveryone();
+  if (options.sessionLogin) market.OfferSession();
 
   // The signals end the server from a thread of their own; the server's threads never see them.
   sigset_t stopSignals;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 
 #include "money.h"
 
@@ -63,9 +64,23 @@ void Market::LogInEveryone() {
   everyoneLoggedIn_ = true;
 }
 
+void Market::OfferSession() {
+  std::lock_guard lock(mutex_);
+  sessionOffered_ = true;
+}
+
+std::optional<std::string> Market::TakeOfferedSession() {
+  std::lock_guard lock(mutex_);
+  if (!std::exchange(sessionOffered_, false)) return std::nullopt;
+  std::string token = NewSessionToken();
+  sessions_.emplace_back(token, account_ ? account_->first : kControlSeller);
+  return token;
+}
+
 void Market::LogOutEveryone() {
   std::lock_guard lock(mutex_);
   everyoneLoggedIn_ = false;
+  sessionOffered_ = false;
   sessions_.clear();
 }
 

@@ -45,7 +45,12 @@ class Market {
   std::optional<std::string> LogIn(const std::string& name, const std::string& password);
   // Logged in by the control interface: every visitor counts as logged in, session or not.
   void LogInEveryone();
-  // Ends every session and the control interface's login.
+  // The next visitor of a seller's page that has no session gets a new one, as after a login
+  // through the form: the login then lives only in that visitor's session cookie.
+  void OfferSession();
+  // The offered session's token, once, for the visitor it goes to; nothing when none is offered.
+  std::optional<std::string> TakeOfferedSession();
+  // Ends every session, the offer and the control interface's login.
   void LogOutEveryone();
   void EndSession(const std::string& token);
   // The seller's account name when `token` (possibly empty) counts as logged in.
@@ -85,6 +90,7 @@ class Market {
   std::optional<std::pair<std::string, std::string>> account_;
   std::vector<std::pair<std::string, std::string>> sessions_;  // token, account name
   bool everyoneLoggedIn_ = false;
+  bool sessionOffered_ = false;
   std::vector<PlannedFailure> failures_;
   std::vector<std::string> requests_;
   std::vector<std::string> visits_;

@@ -38,6 +38,12 @@ std::string SessionToken(const httplib::Request& req) {
   return "";
 }
 
+// A session cookie (no expiry: it ends with the browser's session).
+void SetSessionCookie(httplib::Response& res, const std::string& token) {
+  res.set_header("Set-Cookie",
+                 std::string(kSessionCookie) + "=" + token + "; Path=/; HttpOnly; SameSite=Lax");
+}
+
 std::string EncodeQueryValue(std::string_view value) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
@@ -169,6 +175,15 @@ void MarketServer::Stop() {
 
 bool MarketServer::Running() const { return server_->is_running(); }
 
+std::optional<std::string> MarketServer::SellerOrOfferedSession(const httplib::Request& req,
+                                                                httplib::Response& res) {
+  if (auto seller = market_.SellerFor(SessionToken(req))) return seller;
+  const std::optional<std::string> token = market_.TakeOfferedSession();
+  if (!token) return std::nullopt;
+  SetSessionCookie(res, *token);
+  return market_.SellerFor(*token);
+}
+
 void MarketServer::AddMarketplaceRoutes() {
   httplib::Server& s = *server_;
 
@@ -193,8 +208,7 @@ void MarketServer::AddMarketplaceRoutes() {
     const std::optional<std::string> token =
         market_.LogIn(req.get_param_value("TPL_username"), req.get_param_value("TPL_password"));
     if (!token) return res.set_content(LoginPage(redirect, true), kHtml);
-    res.set_header("Set-Cookie",
-                   std::string(kSessionCookie) + "=" + *token + "; Path=/; HttpOnly; SameSite=Lax");
+    SetSessionCookie(res, *token);
     res.set_redirect(redirect);
   });
 
@@ -207,7 +221,7 @@ void MarketServer::AddMarketplaceRoutes() {
     if (auto failure = market_.TakeFailure(PageKind::kList)) {
       return SendFailure(res, *failure);
     }
-    const std::optional<std::string> seller = market_.SellerFor(SessionToken(req));
+    const std::optional<std::string> seller = SellerOrOfferedSession(req, res);
     if (!seller) return SendLoginRedirect(req, res);
     res.set_content(SoldItemsPage(*seller, market_.Orders()), kHtml);
   });
@@ -216,7 +230,7 @@ void MarketServer::AddMarketplaceRoutes() {
     if (auto failure = market_.TakeFailure(PageKind::kPriceChange)) {
       return SendFailure(res, *failure);
     }
-    if (!market_.SellerFor(SessionToken(req))) return SendLoginRedirect(req, res);
+    if (!SellerOrOfferedSession(req, res)) return SendLoginRedirect(req, res);
     // An order that is unknown or no longer waiting for payment gets the marketplace's error.
     const std::optional<SoldOrder> order = market_.FindOrder(req.get_param_value("bizOrderId"));
     if (!order || order->state != OrderState::kWaiting) {
@@ -249,7 +263,11 @@ void MarketServer::AddMarketplaceRoutes() {
 void MarketServer::AddControlRoutes() {
   httplib::Server& s = *server_;
 
-  s.Post("/control/login", [this](const httplib::Request&, httplib::Response& res) {
+  s.Post("/control/login", [this](const httplib::Request& req, httplib::Response& res) {
+    if (req.get_param_value("by") == "session") {
+      market_.OfferSession();
+      return res.set_content("session offered\n", kPlain);
+    }
     market_.LogInEveryone();
     res.set_content("logged in\n", kPlain);
   });

@@ -6,13 +6,17 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "market.h"
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace marketsim {
 
@@ -37,6 +41,10 @@ class MarketServer {
  private:
   void AddMarketplaceRoutes();
   void AddControlRoutes();
+  // The seller whose session the request carries; a visitor without one is handed the session
+  // offered, if any (its cookie set on `res`).
+  std::optional<std::string> SellerOrOfferedSession(const httplib::Request& req,
+                                                    httplib::Response& res);
 
   Market& market_;
   std::unique_ptr<httplib::Server> server_;

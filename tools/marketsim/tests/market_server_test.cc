@@ -89,6 +89,36 @@ TEST(MarketServerTest, TheSellerLogsInThroughTheFormAndSeesTheList) {
   EXPECT_EQ(GetWith(client, kList, cookie)->status, 302);
 }
 
+// The login that lives only in one browser's session cookie: the first visitor gets it, nobody
+// else, and a logout ends it.
+TEST(MarketServerTest, ASessionLoginGoesToTheFirstVisitorOnly) {
+  RunningMarket sim;
+  EXPECT_EQ(sim.Control("POST", "/control/login?by=session"), "session offered\n");
+  httplib::Client client = sim.Client();
+  httplib::Result first = client.Get(kList);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->status, 200);
+  EXPECT_NE(first->body.find("快递单打印"), std::string::npos);
+  const std::string set = first->get_header_value("Set-Cookie");
+  EXPECT_NE(set.find("HttpOnly"), std::string::npos);
+  EXPECT_EQ(set.find("Expires"), std::string::npos) << "not a session cookie: " << set;
+  EXPECT_EQ(set.find("Max-Age"), std::string::npos) << "not a session cookie: " << set;
+  const std::string cookie = SessionCookie(first);
+
+  // Another browser, without the cookie, meets the login; the first keeps its session.
+  EXPECT_EQ(client.Get(kList)->status, 302);
+  httplib::Result again = GetWith(client, kList, cookie);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 200);
+  EXPECT_FALSE(again->has_header("Set-Cookie"));
+
+  // A logout ends the session and an offer not taken yet.
+  sim.Control("POST", "/control/login?by=session");
+  sim.Control("POST", "/control/logout");
+  EXPECT_EQ(GetWith(client, kList, cookie)->status, 302);
+  EXPECT_EQ(client.Get(kList)->status, 302);
+}
+
 TEST(MarketServerTest, LoginRedirectsStayOnTheSite) {
   RunningMarket sim;
   httplib::Client client = sim.Client();
