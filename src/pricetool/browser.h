@@ -45,6 +45,11 @@ class Browser {
   // Submits the document's form named `name`.
   virtual bool SubmitForm(TextView name) = 0;
 
+  // The page shows the marketplace with the seller logged in: an engine that may have to
+  // start a new browser in place of one that stopped answering keeps what gives the new one
+  // that login (the DevTools engine: the browser's cookies, in memory). The WebBrowser
+  // control shares the system's cookies and keeps nothing.
+  virtual void KeepLogin() {}
 };
 
 // `text` with every line end (LF, CR or CR LF) written as CR LF: engines whose rendered text

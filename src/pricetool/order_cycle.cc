@@ -246,6 +246,9 @@ uint32_t OrderCycle::Impl::Run() {
         }
         if (Contains(html_, kListMarker)) {
           ShowState(kStateLoggedIn, "the list of sold items is shown");
+          // The list is read logged in (also right after the login page gave way to it): a
+          // browser that replaces this one gets that login.
+          browser_.KeepLogin();
           listRecognised_ = true;
           loggedIn_ = true;
           login_ = {};

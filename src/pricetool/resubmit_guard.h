@@ -37,6 +37,7 @@ class ResubmitGuard : public Browser {
   bool FillFirstInput(TextView marker, const std::optional<Text>& value) override {
     return engine_.FillFirstInput(marker, value);
   }
+  void KeepLogin() override { engine_.KeepLogin(); }
 
  private:
   Browser& engine_;

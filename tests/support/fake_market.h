@@ -143,6 +143,14 @@ class FakeMarket : public Browser {
     return true;
   }
 
+  // The cycle asks the engine to keep the login: counted, and counted apart when the page
+  // shown is not the list (a login page's cookies hold no login to keep).
+  void KeepLogin() override {
+    ++loginsKept;
+    if (!Ready() || page_ != Page::kList) ++loginsKeptOffTheList;
+  }
+  int loginsKept = 0, loginsKeptOffTheList = 0;
+
   Page page() const { return page_; }
   // Navigations to the price-change page, by order number.
   std::vector<Text> PriceChangeOrders() const {

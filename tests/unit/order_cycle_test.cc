@@ -227,6 +227,25 @@ TEST_F(OrderCycleTest, ARequestOnTheLoginPageIsAnsweredAtOnceAndCarriedOutAfterT
   EXPECT_EQ(market.submits[0], (std::pair<Text, Text>{u"52002", u"-1.90"}));
 }
 
+// The engine keeps the login whenever the list is read logged in, from the first list after
+// the login page on, and never while the login page shows.
+TEST_F(OrderCycleTest, TheLoginIsKeptWheneverTheListIsReadLoggedIn) {
+  market.loggedIn = false;
+  RunSeconds(60);
+  EXPECT_EQ(market.loginsKept, 0);
+  LogIn(market);
+  MsUntil([&] { return !Writes("tbmsg").empty(); });
+  EXPECT_EQ(market.loginsKept, 1);  // before the list went to the phone
+  RunSeconds(5 * 60);
+  EXPECT_GE(market.loginsKept, 5);  // every pass
+  market.loggedIn = false;
+  MsUntil([&] { return view.states.back() == u"请先登陆！"; });
+  const int kept = market.loginsKept;
+  RunSeconds(5 * 60);
+  EXPECT_EQ(market.loginsKept, kept);
+  EXPECT_EQ(market.loginsKeptOffTheList, 0);
+}
+
 TEST_F(OrderCycleTest, AListThatNeverLoadsIsRefreshedAfterTwentyPolls) {
   market.loadMs = 1000000;  // never ready within the test
   RunSeconds(20);           // navigate, 1 s, then 20 polls of 1 s: not yet given up

@@ -84,8 +84,10 @@ bool DevToolsBrowser::Connect() {
   if (interrupted_) return false;
   std::wstring host = endpoint_.host;
   unsigned short port = endpoint_.port;
+  std::optional<BrowserOrigin> origin;
   if (!endpoint_.program.empty()) {
-    if (!life_.Bring()) return false;
+    origin = life_.Bring();
+    if (!origin) return false;
     host = L"127.0.0.1";
     port = life_.port();
   }
@@ -108,6 +110,9 @@ bool DevToolsBrowser::Connect() {
   channel_.SetConnecting(socket.get());
   if (interrupted_) socket->Abort();
   PresentAsOrdinaryBrowser(*socket, viewWidth_, viewHeight_);
+  // A browser started here after one that served: it would show the login page where the
+  // session cookie had not reached the old one's disk store yet.
+  if (origin == BrowserOrigin::kLaunched && keptLogin_.Count()) RestoreLogin(*socket);
   channel_.SetConnecting(nullptr);
   if (interrupted_) return false;
   channel_.Replace(std::move(socket));
@@ -247,6 +252,34 @@ bool DevToolsBrowser::SubmitForm(TextView name) {
       " HTMLFormElement.prototype.submit.call(f); return true;})(document.forms[" +
       Literal(name) + "])");
   return done && done->is_boolean() && done->get<bool>();
+}
+
+void DevToolsBrowser::KeepLogin() {
+  // A browser attached to is never replaced here.
+  if (endpoint_.program.empty() || !EnsureRunning()) return;
+  // Network.getAllCookies gives every cookie of the browser; Storage.getCookies serves where
+  // a browser no longer has it.
+  auto answer = PageCall("Network.getAllCookies", Json::object());
+  if (!answer) answer = PageCall("Storage.getCookies", Json::object());
+  const size_t before = keptLogin_.Count();
+  if (!answer || !keptLogin_.Keep(*answer)) {
+    Diagnostics().Failure("pricetool:login-keep", "the browser did not give its cookies");
+  } else if (keptLogin_.Count() != before) {
+    Diagnostics().Note("pricetool: the login is kept for a new browser (" +
+                       std::to_string(keptLogin_.Count()) + " cookies)");
+  }
+}
+
+void DevToolsBrowser::RestoreLogin(DevToolsSocket& socket) {
+  const BrowserWaits::Scope busy(waits_, "the kept login given to the new browser");
+  if (socket.Call("Network.setCookies", keptLogin_.SetCookiesParams()) ||
+      socket.Call("Storage.setCookies", keptLogin_.SetCookiesParams())) {
+    Diagnostics().Note("pricetool: the new browser has the login kept (" +
+                       std::to_string(keptLogin_.Count()) + " cookies)");
+  } else {
+    Diagnostics().Failure("pricetool:login-restore",
+                          "the new browser did not take the login kept from the one before");
+  }
 }
 
 void DevToolsBrowser::MouseEvent(const char* type, int x, int y, const char* button, int clickCount,

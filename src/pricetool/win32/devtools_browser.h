@@ -7,14 +7,15 @@
 //
 // This class is the one way in for the window and the cycle; its rooms are the browser's
 // life (devtools_browser_life), the command channel (devtools_channel), the picture
-// (devtools_screencast), the input (devtools_input) and the presentation
-// (devtools_presentation).
+// (devtools_screencast), the input (devtools_input), the presentation
+// (devtools_presentation) and the login kept for a new browser (devtools_kept_login).
 //
 // A browser left running on the profile by an earlier run (the assistant crashed or was
 // ended) is taken over when it answers, and ended when it does not, before a new one
 // starts; a browser that answers no call for three calls in a row is ended and started
 // again. A lost connection to a browser that still answers is made again to that browser:
-// a new one would not have the seller's login (a session cookie).
+// a new one would not have the seller's login (a session cookie); a new one that replaces
+// a browser that stopped answering gets the login kept from it (devtools_kept_login).
 //
 // Threads: the Browser operations, Start() and the launch run on one thread (the order
 // cycle's), which alone replaces the connection. The screencast, the frames and the input
@@ -32,6 +33,7 @@
 #include "pricetool/browser.h"
 #include "pricetool/win32/devtools_browser_life.h"
 #include "pricetool/win32/devtools_channel.h"
+#include "pricetool/win32/devtools_kept_login.h"
 #include "pricetool/win32/devtools_screencast.h"
 #include "pricetool/win32/devtools_waits.h"
 #include "pricetool/win32/page_picture.h"
@@ -68,6 +70,8 @@ class DevToolsBrowser : public Browser {
   // In one call into the page.
   bool FillFirstInput(TextView marker, const std::optional<Text>& value) override;
   bool SubmitForm(TextView name) override;
+  // Keeps the browser's cookies (in memory) for a browser started in its place later.
+  void KeepLogin() override;
 
   // The page's picture: while on, each new frame is announced by posting `message` to
   // `window`; TakeFrame() then hands over the latest one, decoded (older unread ones are
@@ -96,6 +100,8 @@ class DevToolsBrowser : public Browser {
   std::optional<Json> PageCall(const std::string& method, Json params);
   std::optional<Json> Evaluate(const std::string& expression);
   std::optional<Text> EvaluateText(const std::string& expression);
+  // Gives the login kept to a browser just started, before its first navigation.
+  void RestoreLogin(DevToolsSocket& socket);
 
   const DevToolsEndpoint endpoint_;
   const int viewWidth_, viewHeight_;
@@ -110,6 +116,7 @@ class DevToolsBrowser : public Browser {
   ULONGLONG nextStartAttempt_ = 0;
   bool connectedOnce_ = false;
   int unanswered_ = 0;  // calls in a row without an answer in time
+  KeptLogin keptLogin_;
 };
 
 }  // namespace ssz
