@@ -43,6 +43,12 @@ summary() {
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
     printf "median %.2f s, largest %.2f s (%d changes)", m, v[NR], NR }'
 }
+# Whether the numbers of file $1 meet the aim: a median of at most $2 s, none above 8 s.
+aim() {
+  sort -g "$1" | awk -v limit="$2" '{ v[NR] = $1 } END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "aim (median at most %s s, none above 8 s) %s", limit, (NR && m <= limit && v[NR] <= 8) ? "met" : "missed" }'
+}
 # A key of setup.ini's option section in folder $1, in UTF-8.
 ini_value() { iconv -f GBK -t UTF-8 "$1/setup.ini" 2>/dev/null | tr -d '\r' | sed -n "s/^$2=//p" | tail -1; }
 # Writes the mailbox keys of folder $1's setup.ini (tborder, tbmsg, tbchage: $2 $3 $4) in
@@ -117,7 +123,7 @@ key_to_key() {
     wait_for 90 relisted || fail "$2: the list after change $i was never announced"
   done
   end_pricetool "$dir" "$app"
-  echo "$2 key to key:     $(summary <"$WORK/keys-$2.times")"
+  echo "$2 key to key:     $(summary <"$WORK/keys-$2.times"); $(aim "$WORK/keys-$2.times" 2.5)"
 }
 
 # Phone to phone: the programs of folder $1, labelled $2.
@@ -160,7 +166,7 @@ phone_to_phone() {
   kill "$host" "$sim" 2>/dev/null || true
   gone() { ! xdotool search --name '^接线专员 - ' >/dev/null 2>&1; }
   wait_for 30 gone || true
-  echo "$2 phone to phone: $(summary <"$WORK/phone-$2.times")"
+  echo "$2 phone to phone: $(summary <"$WORK/phone-$2.times"); $(aim "$WORK/phone-$2.times" 5)"
 }
 
 if [ -n "${SSZ_PRICE_BEFORE:-}" ]; then

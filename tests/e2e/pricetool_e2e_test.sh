@@ -185,6 +185,14 @@ phone '改价 1001 -10'
 wait_for 30 phone_got_after "$MARK" '改价请求已接受，请稍后。。。' || fail "no acknowledgement of the price request"
 wait_for 120 phone_got_after "$MARK" '改价成功，将重新发送改价后订单情况。请稍等。。。。' || fail "no success text"
 wait_for 120 phone_got_after "$MARK" '新订单:订单号+总价【1001】【79.00】客户:tea_lover88' || fail "no new summary with the lowered total"
+# The phone reads the result before the list it announces (which says to wait for that list).
+result_before_list() {
+  tail -n +"$((MARK + 1))" "$WORK/phone.log" | grep '^QQ ' | awk '
+    !result && index($0, "改价成功，将重新发送改价后订单情况。请稍等。。。。") { result = NR }
+    !list && index($0, "新订单:") { list = NR }
+    END { exit !(result && list && result < list) }'
+}
+result_before_list || fail "the phone got the new list before the price change's result"
 curl -s "http://127.0.0.1:$PORT/control/submissions" | grep -qP '^3201800012345\tadjustFee_3201800012345_1=-10\taccepted' ||
   fail "the marketplace did not record the change as typed"
 CHANGES=$(curl -s "http://127.0.0.1:$PORT/control/submissions" | grep -c '^3201800012345	') || true
