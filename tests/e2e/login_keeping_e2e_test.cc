@@ -1,6 +1,7 @@
 // The seller's login survives a new browser: the marketplace simulator logs the first visitor
 // in by a session cookie only (as a login through the form would), and the browser serving
-// the cycle is stopped for good (SIGSTOP) 15 s after the login, then its successor two
+// the cycle is stopped for good (SIGSTOP, with every process under it, so that nothing of it
+// writes its cookies to the profile any more) 15 s after the login, then its successor two
 // minutes after it took over. Each time the assistant ends the browser that answers nothing,
 // starts another, and reads the next list without a login page and without telling the
 // phone to log in; a price change after it is carried out once. A login that has really
@@ -26,7 +27,7 @@
 namespace ssz {
 namespace {
 
-using win32test::StopBrowserOf;
+using win32test::StopBrowserTreeOf;
 
 const Text kLoginNeeded = u"改价需要重新登录，请到电脑上登录";
 const Text kSucceeded = u"改价成功，将重新发送改价后订单情况。请稍等。。。。";
@@ -67,7 +68,7 @@ class LoginKeepingEndToEnd : public e2e::PriceCycleTest {
   void StopTheBrowserAndAskForTheOrders(const char* when) {
     SCOPED_TRACE(when);
     const size_t replacedBefore = Count("pricetool:devtools-hung");
-    ASSERT_TRUE(StopBrowserOf(profile_)) << "the browser could not be stopped";
+    ASSERT_TRUE(StopBrowserTreeOf(profile_)) << "the browser could not be stopped";
     ASSERT_TRUE(OrdersAnswered(240)) << "the orders were not answered after the browser hung";
     EXPECT_EQ(Count("pricetool:devtools-hung"), replacedBefore + 1) << "not replaced once";
     EXPECT_EQ(market_->Requests(kLoginPage), 0u) << "the new browser met the login page";
@@ -106,7 +107,7 @@ TEST_F(LoginKeepingEndToEnd, ABrowserReplacedAfterTheLoginKeepsItAndAnExpiredLog
   // and only once while the cycle keeps looking at the login page.
   RelayTakesTheMailbox();
   ASSERT_EQ(market_->Http(L"POST", L"/control/logout"), "logged out\n");
-  ASSERT_TRUE(StopBrowserOf(profile_));
+  ASSERT_TRUE(StopBrowserTreeOf(profile_));
   Key(u"tborder") = u"改价";
   ASSERT_TRUE(RunUntil(240, [&] { return Key(u"tbchage") == kLoginNeeded; }))
       << "the phone was not told to log in";

@@ -156,6 +156,16 @@ inline bool StopBrowserOf(const std::wstring& profile) {
   return RunLinuxShell("l=$(readlink -- \"$1/SingletonLock\") && kill -STOP \"${l##*-}\"", profile);
 }
 
+// Stops (SIGSTOP) the Linux browser that holds `profile` and every process under it (its
+// network service, its pages): the whole browser hangs, and nothing of it writes the profile
+// any more.
+inline bool StopBrowserTreeOf(const std::wstring& profile) {
+  return RunLinuxShell(
+      "under() { for c in $(ps -o pid= --ppid \"$1\"); do echo $c; under $c; done; }\n"
+      "l=$(readlink -- \"$1/SingletonLock\") && p=${l##*-} && kill -STOP $p $(under $p)",
+      profile);
+}
+
 // fake_chat_client.exe in a process of its own; ended (its window closed, else killed) at
 // the end of the test.
 class FakeChatProcess {

@@ -87,11 +87,14 @@ unsigned short ReadActivePort(const std::wstring& file) {
 // names it ("host-PID"); it is ended only while it lives and its command line names this
 // profile (a lock left by a browser long gone may name a process that is not a browser).
 // Asked with SIGTERM (and SIGCONT, should it be stopped) for up to $3 tenths of a second,
-// then SIGKILL. The outcome goes to the file $2: none, stale, ended PID or killed PID.
+// then SIGKILL, with every process under it: those of a browser that hangs whole (its
+// network service, its pages) would never end by themselves. The outcome goes to the file
+// $2: none, stale, ended PID or killed PID.
 constexpr char kEndHolderScript[] =
     "l=$(readlink -- \"$1/SingletonLock\") || { echo none >\"$2\"; exit 0; }\n"
     "p=${l##*-}\n"
     "alive() { [ -r /proc/$p/status ] && ! grep -q '^State:[[:space:]]*Z' /proc/$p/status; }\n"
+    "under() { for c in $(ps -o pid= --ppid \"$1\" 2>/dev/null); do echo $c; under $c; done; }\n"
     "if ! alive || ! tr '\\0' '\\n' </proc/$p/cmdline | grep -qxF -- \"--user-data-dir=$1\"; then\n"
     "  echo stale >\"$2\"; exit 0\n"
     "fi\n"
@@ -101,7 +104,7 @@ constexpr char kEndHolderScript[] =
     "  while alive && [ $n -lt \"$3\" ]; do sleep 0.1; n=$((n+1)); done\n"
     "fi\n"
     "if ! alive; then echo ended $p >\"$2\"; exit 0; fi\n"
-    "kill -KILL $p\n"
+    "kill -KILL $p $(under $p) 2>/dev/null\n"
     "n=0; while alive && [ $n -lt 50 ]; do sleep 0.1; n=$((n+1)); done\n"
     "echo killed $p >\"$2\"\n";
 
