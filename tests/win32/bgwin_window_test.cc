@@ -340,8 +340,10 @@ std::vector<LabelDesign> LabelDesigns() {
       {16, 120, 240, u"自设短语"},
       {16, 840, 4440, u"添 加", kDesignWhite},
       // The running page.
-      {15, 720, 4560, u"停止转发", kDesignWhite},
-      {15, 1680, 4560, u"最小化", kDesignWhite},
+      // The buttons drawn on the page's picture (the design's 720 and 1680, 4560 lie inside
+      // them; their 10.5 pt captions need the buttons' size).
+      {15, 660, 4520, u"停止转发", kDesignWhite},
+      {15, 1650, 4520, u"最小化", kDesignWhite},
       {15, -240, 3720, u" 窗口【ID】格式", kDesignWhite, {}, 1815},
       {15, 1560, 3720, u"数字", kDesignWhite, {}, 855},
       {15, 2400, 3720, u"中文", kDesignWhite, {}, 975},
