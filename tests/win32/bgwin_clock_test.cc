@@ -8,52 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "../support/memory_seams.h"
-#include "base/clock.h"
-#include "base/win32/win32_waiter.h"
-#include "relay/status_log.h"
-#include "ui/bgwin_model.h"
-#include "ui/win32/bgwin_window.h"
+#include "shown_bgwin.h"
+#include "win32_test_support.h"
 
 namespace ssz {
 namespace {
 
-class SettableClock : public Clock {
- public:
-  LocalTime Now() const override { return now; }
-  uint32_t TickCount() const override { return 0; }
-  LocalTime now;
-};
-
-// What the page window shows, read back from it: 0xRRGGBB per pixel.
+// What the page window shows, all of it.
 std::vector<uint32_t> Shown(HWND page) {
   RECT client{};
   GetClientRect(page, &client);
-  const int width = client.right, height = client.bottom;
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HDC pageDc = GetDC(page);
-  HDC memory = CreateCompatibleDC(pageDc);
-  HBITMAP bitmap = CreateDIBSection(pageDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-  if (bitmap && bits) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, pageDc, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const uint32_t*>(bits);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = p[i] & 0xffffff;
-    SelectObject(memory, old);
-  }
-  if (bitmap) DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(page, pageDc);
-  return pixels;
-}
-
-HWND LockPageWindow(HWND main) {
-  // The pages are the window's children of the page class, page 0 first.
-  return FindWindowExW(main, nullptr, BgwinWindow::kPageClassName, nullptr);
+  return win32test::WindowPixels(page, client);
 }
 
 struct ClockChange {
@@ -70,32 +35,20 @@ constexpr ClockChange kChanges[] = {
 TEST(BgwinClockTest, ThePageAcrossAChangeOfMinuteOrHourEqualsTheSameTimePaintedAfresh) {
   for (const int dpi : {96, 120, 144}) {
     SCOPED_TRACE(std::to_string(dpi) + " dpi");
-    SettableClock clock;
-    Win32Waiter waiter;
-    testing::MemorySettings ini;
-    testing::MemoryTextFiles files;
-    StatusLog status{clock};
-    BgwinWindow window{GetModuleHandleW(nullptr), L"."};
-    BgwinModel model{window, waiter, clock, ini};
-    window.Attach(model, status, [] {});
-    ASSERT_TRUE(window.Create(dpi));
-    model.Load(files);
-    // The real timers stay off: the test delivers the ticks itself.
-    for (int t = 1; t < kBgwinTimerCount; ++t) KillTimer(window.hwnd(), t);
-    window.SetAlpha(255);
-    window.Show();
-    model.ShowPage(kLockPage);
-    const HWND page = LockPageWindow(window.hwnd());
-    ASSERT_TRUE(page && IsWindowVisible(page));
+    win32test::FixedClock clock{LocalTime{2026, 12, 14, 0, 0, 0}};
+    win32test::ShownBgwin shown(clock, dpi);
+    ASSERT_TRUE(shown.created);
+    const HWND page = shown.ShowPage(kLockPage);
+    ASSERT_TRUE(page);
     RECT client{};
     GetClientRect(page, &client);
 
     // The clock's second: the digits change with the colon hidden, then the colon returns.
     auto tick = [&](int hour, int minute, int second) {
-      clock.now = LocalTime{2026, 12, 14, hour, minute, second};
-      model.OnClockTick();
+      clock.Set(LocalTime{2026, 12, 14, hour, minute, second});
+      shown.model().OnClockTick();
       UpdateWindow(page);
-      model.OnTimer(BgwinTimer::kColonBlink);
+      shown.model().OnTimer(BgwinTimer::kColonBlink);
       UpdateWindow(page);
     };
     for (const ClockChange& change : kChanges) {

@@ -466,25 +466,7 @@ TEST_F(BgwinWindowTest, CheckBoxesAndOptionButtonsStandWhereTheDesignPutsThem) {
 // The page as the window painted it, read back from the page window: 0xRRGGBB per pixel.
 std::vector<uint32_t> PaintedPage(HWND page, int width, int height) {
   RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HDC pageDc = GetDC(page);
-  HDC memory = CreateCompatibleDC(pageDc);
-  HBITMAP bitmap = CreateDIBSection(pageDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-  if (bitmap) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, pageDc, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const uint32_t*>(bits);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = p[i] & 0xffffff;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-  }
-  DeleteDC(memory);
-  ReleaseDC(page, pageDc);
-  return pixels;
+  return win32test::WindowPixels(page, RECT{0, 0, width, height});
 }
 
 bool Near(uint32_t rgb, COLORREF c) {
