@@ -15,7 +15,9 @@ struct PixelRect {
 
 namespace form1 {
 inline constexpr int kClientWidth = 11640, kClientHeight = 7485;
-inline constexpr TwipsRect kLabel1 = {120, 120, 9615, 360};  // one line, down to Line2
+// Label1: one line, down to Line2, and wide enough up to Command2 for the longest state in
+// bold 12 pt (the design's 9615 twips cut it at 96 dpi).
+inline constexpr TwipsRect kLabel1 = {120, 120, 10020, 360};
 inline constexpr TwipsRect kCommand2 = {10200, 120, 1335, 375};
 inline constexpr int kLine1Top = 0, kLine2Top = 480;
 inline constexpr TwipsRect kCommand1 = {0, 600, 1095, 375};

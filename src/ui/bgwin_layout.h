@@ -41,9 +41,13 @@ inline constexpr int kLockpicWidth = 675, kLockpicHeight = 495;
 
 // Running page (page 15).
 inline constexpr TwipRect kLabelmsgRect{240, 360, 2895, 3255};
-inline constexpr TwipRect kKeepmoveRect{720, 4320, 2055, 255};
-inline constexpr TwipRect kStopLabelRect{720, 4560, 840, 255};       // jiaocheng(9) "停止转发"
-inline constexpr TwipRect kMinimizeLabelRect{1680, 4560, 720, 255};  // jiaocheng(15) "最小化"
+// keepmove: wide and high enough for its longest figure (18 arrows in 黑体 10.5 pt) at every
+// resolution, centred where the design's 720, 4320, 2055 x 255 was, above the buttons.
+inline constexpr TwipRect kKeepmoveRect{540, 4260, 2415, 300};
+// The two buttons: as large as the buttons drawn on the page's picture, which hold their
+// 10.5 pt captions at every resolution (the design's 840 x 255 and 720 x 255 inside them do not).
+inline constexpr TwipRect kStopLabelRect{660, 4520, 960, 330};       // jiaocheng(9) "停止转发"
+inline constexpr TwipRect kMinimizeLabelRect{1650, 4520, 780, 330};  // jiaocheng(15) "最小化"
 
 // Pages by number.
 enum Page : int {

@@ -10,6 +10,8 @@ constexpr LabelFont kTitleFont{FontFace::kSong, 105, true};
 constexpr LabelFont kLineFont{FontFace::kSong, 90, true};
 constexpr LabelFont kHeiFont{FontFace::kHei, 90, true};
 constexpr LabelFont kInfoTitleFont{FontFace::kHei, 140, true};
+// A web address on one line from Left 240: not bold, so that it fits the page.
+constexpr LabelFont kAddressFont{FontFace::kSong, 90, false};
 constexpr uint32_t kDarkText = 0x000000, kHintGrey = kLightGrey;
 
 std::vector<PageLabel> MakeLabels() {
@@ -18,7 +20,7 @@ std::vector<PageLabel> MakeLabels() {
 
   // The lock page's hint on its slide track.
   add({kLockPage,
-       {1000, 4330, 2100, 255},
+       {1000, 4310, 2100, 300},  // the height of a 10.5 pt line at every resolution
        u"滑动解锁",
        {FontFace::kHei, 105, false},
        0xdcd6f7,
@@ -33,7 +35,7 @@ std::vector<PageLabel> MakeLabels() {
     add({page, {120, 240, 0, 0}, titles[step], kTitleFont, kBlack});
     if (step > 0)
       add({page,
-           {120, 4560, 1200, 255},
+           {120, 4560, 1200, 300},
            u"【上一步】",
            kTitleFont,
            kWhite,
@@ -41,7 +43,7 @@ std::vector<PageLabel> MakeLabels() {
            LabelRole::kWizardBack,
            step - 1});
     add({page,
-         {2040, 4560, 1215, 255},
+         {2040, 4560, 1215, 300},
          step == 5 ? u"【完 成】" : u"【下一步】",
          kTitleFont,
          kWhite,
@@ -98,7 +100,7 @@ std::vector<PageLabel> MakeLabels() {
        WebLink::kFetionAbout});
   add({4, {240, 3240, 0, 0}, u"【重要说明】", kLineFont, kDarkText});
   add({4,
-       {240, 3600, 2895, 700},
+       {240, 3600, 2895, 780},  // three lines of 9 pt
        u"红色部分很重要，错误的昵称将导致无法进行消息转发，请认真填写。",
        kLineFont,
        kHintGrey});
@@ -124,7 +126,7 @@ std::vector<PageLabel> MakeLabels() {
        LabelRole::kLooklist});
   add({7, {240, 960, 0, 0}, u"现有题库", kLineFont, kDarkText});
   add({7,
-       {840, 4080, 900, 255},
+       {840, 4080, 900, 300},
        u"添 加",
        kTitleFont,
        kWhite,
@@ -248,7 +250,7 @@ std::vector<PageLabel> MakeLabels() {
   add({kDescriptionPage,
        {240, 3120, 0, 0},
        Text(u"官方网址：") + publisher::kMakerSite,
-       kLineFont,
+       kAddressFont,
        kWhite,
        LabelAlign::kLeft,
        LabelRole::kJiaocheng,
@@ -322,7 +324,7 @@ std::vector<PageLabel> MakeLabels() {
   add({kPhrasePage, {240, 2880, 0, 0}, u"短语", kLineFont, kDarkText});
   add({kPhrasePage, {240, 3360, 0, 0}, u"原文", kLineFont, kDarkText});
   add({kPhrasePage,
-       {840, 4440, 900, 255},
+       {840, 4440, 900, 300},
        u"添 加",
        kTitleFont,
        kWhite,
@@ -341,8 +343,9 @@ const std::vector<PageLabel>& PageLabels() {
 
 TwipRect LabelBounds(const PageLabel& label) {
   if (label.rect.width > 0) return label.rect;
-  // One line: as high as the font, as wide as the page allows.
-  const int height = label.font.tenthsOfPoint * 2 + 60;
+  // One line: as high as the font's line (about 1.2 of its size, 24 twips a point), with a
+  // margin, as wide as the page allows.
+  const int height = label.font.tenthsOfPoint * 5 / 2 + 60;
   return TwipRect{label.rect.left, label.rect.top, kPageWidth - label.rect.left, height};
 }
 

@@ -11,7 +11,9 @@
 
 namespace ssz {
 
-enum class FontFace { kSong, kHei };  // 宋体, 黑体
+// 宋体, 黑体, and a face made for reading at length on a screen, picked from what the
+// system has (the running page's log).
+enum class FontFace { kSong, kHei, kReadable };
 
 struct LabelFont {
   FontFace face = FontFace::kSong;

@@ -86,7 +86,7 @@ second_log_line() {
 wait_for 20 second_log_line || fail "the log does not show the test message's line"
 # The running animation's arrows move along their line above the buttons: the line looks
 # different from one moment to the next.
-arrows_line() { import -window root -crop "$(page_area 720 4320 2055 255)" rgb:- 2>/dev/null | md5sum; }
+arrows_line() { import -window root -crop "$(page_area 540 4260 2415 300)" rgb:- 2>/dev/null | md5sum; }
 arrows_move() {
   local first
   first=$(arrows_line)

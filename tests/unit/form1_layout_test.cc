@@ -13,7 +13,7 @@ TEST(Form1Layout, TwipsBecomePixelsAtTheScreensResolution) {
   } cases[] = {
       {form1::kWebBrowser1, 96, {0, 72, 777, 425}},
       {form1::kWebBrowser1, 144, {0, 108, 1166, 638}},  // 11655 * 0.1 rounds up
-      {form1::kLabel1, 96, {8, 8, 641, 24}},
+      {form1::kLabel1, 96, {8, 8, 668, 24}},
       {form1::kCommand2, 120, {850, 10, 111, 31}},
       {{5, 4, 0, 0}, 144, {1, 0, 0, 0}},  // half a pixel rounds up, less rounds down
   };

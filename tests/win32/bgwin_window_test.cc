@@ -340,8 +340,10 @@ std::vector<LabelDesign> LabelDesigns() {
       {16, 120, 240, u"自设短语"},
       {16, 840, 4440, u"添 加", kDesignWhite},
       // The running page.
-      {15, 720, 4560, u"停止转发", kDesignWhite},
-      {15, 1680, 4560, u"最小化", kDesignWhite},
+      // The buttons drawn on the page's picture (the design's 720 and 1680, 4560 lie inside
+      // them; their 10.5 pt captions need the buttons' size).
+      {15, 660, 4520, u"停止转发", kDesignWhite},
+      {15, 1650, 4520, u"最小化", kDesignWhite},
       {15, -240, 3720, u" 窗口【ID】格式", kDesignWhite, {}, 1815},
       {15, 1560, 3720, u"数字", kDesignWhite, {}, 855},
       {15, 2400, 3720, u"中文", kDesignWhite, {}, 975},
@@ -464,25 +466,7 @@ TEST_F(BgwinWindowTest, CheckBoxesAndOptionButtonsStandWhereTheDesignPutsThem) {
 // The page as the window painted it, read back from the page window: 0xRRGGBB per pixel.
 std::vector<uint32_t> PaintedPage(HWND page, int width, int height) {
   RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HDC pageDc = GetDC(page);
-  HDC memory = CreateCompatibleDC(pageDc);
-  HBITMAP bitmap = CreateDIBSection(pageDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-  if (bitmap) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, pageDc, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const uint32_t*>(bits);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = p[i] & 0xffffff;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-  }
-  DeleteDC(memory);
-  ReleaseDC(page, pageDc);
-  return pixels;
+  return win32test::WindowPixels(page, RECT{0, 0, width, height});
 }
 
 bool Near(uint32_t rgb, COLORREF c) {

@@ -1,10 +1,13 @@
-// Helpers shared by the Win32 tests: a fixed clock, a window that ticks a timer, and a
-// second process showing a chat client conversation (programs/fake_chat_client.cc).
+// Helpers shared by the Win32 tests: a fixed clock, a window that ticks a timer, a window's
+// pixels as shown, and a second process showing a chat client conversation
+// (programs/fake_chat_client.cc).
 #pragma once
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -22,6 +25,7 @@ class FixedClock : public Clock {
  public:
   explicit FixedClock(LocalTime now) : now_(now) {}
   LocalTime Now() const override { return now_; }
+  void Set(LocalTime now) { now_ = now; }
   uint32_t TickCount() const override { return tick_; }
   // The millisecond counter moves on (the time of day stays).
   void AdvanceTick(uint32_t ms) { tick_ += ms; }
@@ -248,5 +252,31 @@ class FakeChatProcess {
   UniqueHandle process_, hanging_, release_;
   HWND frame_ = nullptr;
 };
+
+// The pixels a window shows in `area` (its client coordinates), read back from it: 0xRRGGBB
+// each, row by row.
+inline std::vector<uint32_t> WindowPixels(HWND window, const RECT& area) {
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  std::vector<uint32_t> pixels(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0));
+  if (pixels.empty()) return pixels;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HDC windowDc = GetDC(window);
+  HDC memory = CreateCompatibleDC(windowDc);
+  HBITMAP bitmap = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap && bits) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, windowDc, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const uint32_t*>(bits);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = p[i] & 0xffffff;
+    SelectObject(memory, old);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(window, windowDc);
+  return pixels;
+}
 
 }  // namespace ssz::win32test

@@ -57,7 +57,7 @@ Form1Window::~Form1Window() {
   }
 }
 
-bool Form1Window::Create(int showCommand) {
+bool Form1Window::Create(int showCommand, int dpi) {
   WNDCLASSEXW form = {};
   form.cbSize = sizeof(form);
   form.lpfnWndProc = &FormProc;
@@ -79,7 +79,7 @@ bool Form1Window::Create(int showCommand) {
   area.lpszClassName = kAreaClassName;
   RegisterClassExW(&area);
 
-  dpi_ = ScreenDpi();
+  dpi_ = dpi > 0 ? dpi : ScreenDpi();
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   RECT frame = {0, 0, PixelsOfTwips(form1::kClientWidth, dpi_),
                 PixelsOfTwips(form1::kClientHeight, dpi_)};

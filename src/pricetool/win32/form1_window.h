@@ -53,8 +53,8 @@ class Form1Window : public CycleView {
   Form1Window& operator=(const Form1Window&) = delete;
 
   // Creates the window with its controls, shown as `showCommand` says (relayhost starts
-  // the program hidden); Timer1 starts.
-  bool Create(int showCommand);
+  // the program hidden), laid out for `dpi` (0: the screen's resolution); Timer1 starts.
+  bool Create(int showCommand, int dpi = 0);
   // `doing` says what the cycle's thread is busy with (called on the window's thread at each
   // look of the steps' watch); `lateMs` replaces kStepLateMs.
   void WatchSteps(std::function<std::string()> doing, DWORD lateMs = kStepLateMs);

@@ -1,9 +1,13 @@
 // bgwin's painting: the skin pictures, the fonts, the pages' labels, the lock page, the
 // menu's captions and the running page, drawn through one back buffer.
+#include <algorithm>
+#include <utility>
+
 #include "ui/menu.h"
 #include "ui/skin/skin_art.h"
 #include "ui/win32/bgwin_helpers.h"
 #include "ui/win32/bgwin_window.h"
+#include "ui/win32/cjk_face.h"
 
 namespace ssz {
 
@@ -11,6 +15,14 @@ using bgwin::Colour;
 using bgwin::Wide;
 
 namespace {
+
+// The clock: bold 黑体, 36 pt digits and a 42 pt colon.
+constexpr LabelFont kClockDigitsFont{FontFace::kHei, 360, true};
+constexpr LabelFont kClockColonFont{FontFace::kHei, 420, true};
+// keepmove: plain 黑体 10.5 pt.
+constexpr LabelFont kKeepmoveFont{FontFace::kHei, 105, false};
+// The running page's log: 9 pt in a face made for reading on a screen.
+constexpr LabelFont kStatusLogFont{FontFace::kReadable, 90, false};
 
 void DrawTextAt(HDC dc, TextView text, RECT r, UINT format) {
   DrawTextW(dc, Wide(text), static_cast<int>(text.size()), &r, format | DT_NOPREFIX);
@@ -37,10 +49,12 @@ HFONT BgwinWindow::Font(const LabelFont& font) {
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second.get();
   const int height = -MulDiv(font.tenthsOfPoint, dpi_, 720);
-  HFONT created =
-      CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                  GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                  DEFAULT_PITCH, font.face == FontFace::kHei ? L"黑体" : L"宋体");
+  const wchar_t* face = font.face == FontFace::kHei    ? L"黑体"
+                        : font.face == FontFace::kSong ? L"宋体"
+                                                       : ReadableCjkFace();
+  HFONT created = CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                              GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                              CLEARTYPE_QUALITY, DEFAULT_PITCH, face);
   return fonts_.emplace(key, GdiObject<HFONT>(created)).first->second.get();
 }
 
@@ -105,20 +119,9 @@ void BgwinWindow::PaintPage(int page, HDC dc) {
   if (page == kRunningPage) PaintRunningPage(dc);
 }
 
-void BgwinWindow::PaintLabel(HDC dc, const PageLabel& label) {
-  const uint32_t colour = model_ ? model_->LabelColour(label) : label.colour;
-  Selected font(dc, Font(label.font));
-  SetTextColor(dc, Colour(colour));
+BgwinWindow::DrawnText BgwinWindow::LabelText(const PageLabel& label) {
   TwipRect bounds = LabelBounds(label);
-  if (label.role == LabelRole::kLanguage) {
-    // An option button: its circle, then its caption.
-    const bool selected = model_ && model_->live().language == label.index;
-    const int d = Px(165), cx = Px(bounds.left + 30),
-              cy = Px(bounds.top + bounds.height / 2) - d / 2;
-    GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, Colour(kWhite)));
-    Selected usePen(dc, pen.get());
-    Selected brush(dc, GetStockObject(selected ? WHITE_BRUSH : NULL_BRUSH));
-    Ellipse(dc, cx, cy, cx + d, cy + d);
+  if (label.role == LabelRole::kLanguage) {  // an option button: its caption after the circle
     bounds.left += 240;
     bounds.width -= 240;
   }
@@ -126,12 +129,72 @@ void BgwinWindow::PaintLabel(HDC dc, const PageLabel& label) {
       label.rect.width > 0 && label.rect.height > 300 ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
   if (label.align == LabelAlign::kCentre) format |= DT_CENTER;
   if (label.align == LabelAlign::kRight) format |= DT_RIGHT;
-  DrawTextAt(dc, label.text, PxRect(bounds), format);
+  return DrawnText{label.page, label.text, PxRect(bounds), Font(label.font), format};
+}
+
+BgwinWindow::DrawnText BgwinWindow::MenuCaptionText(const MenuEntry& entry) {
+  return DrawnText{kMenuPage, entry.caption, PxRect(MenuCaptionRect(entry)),
+                   Font(LabelFont{FontFace::kSong, 75, true}),
+                   DT_CENTER | DT_SINGLELINE | DT_TOP | DT_NOCLIP};
+}
+
+void BgwinWindow::PaintLabel(HDC dc, const PageLabel& label) {
+  const uint32_t colour = model_ ? model_->LabelColour(label) : label.colour;
+  const DrawnText drawn = LabelText(label);
+  Selected font(dc, drawn.font);
+  SetTextColor(dc, Colour(colour));
+  if (label.role == LabelRole::kLanguage) {
+    const TwipRect bounds = LabelBounds(label);
+    const bool selected = model_ && model_->live().language == label.index;
+    const int d = Px(165), cx = Px(bounds.left + 30),
+              cy = Px(bounds.top + bounds.height / 2) - d / 2;
+    GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, Colour(kWhite)));
+    Selected usePen(dc, pen.get());
+    Selected brush(dc, GetStockObject(selected ? WHITE_BRUSH : NULL_BRUSH));
+    Ellipse(dc, cx, cy, cx + d, cy + d);
+  }
+  DrawTextAt(dc, drawn.text, drawn.box, drawn.format);
+}
+
+std::vector<BgwinWindow::DrawnText> BgwinWindow::DrawnTexts() {
+  std::vector<DrawnText> texts;
+  for (const PageLabel& label : PageLabels()) texts.push_back(LabelText(label));
+  for (const MenuEntry& e : MenuEntries()) texts.push_back(MenuCaptionText(e));
+  // The running animation at its longest: six groups of arrows.
+  texts.push_back(DrawnText{kRunningPage, u">>>>>>>>>>>>>>>>>>", PxRect(kKeepmoveRect),
+                            Font(kKeepmoveFont), DT_SINGLELINE | DT_VCENTER | DT_LEFT});
+  return texts;
+}
+
+RECT BgwinWindow::ClockArea() {
+  if (!IsRectEmpty(&clockArea_)) return clockArea_;
+  // The digits are centred on their labels' rows, but taller and wider than the labels: the
+  // band of every row a text cell of the clock's fonts covers, across the page, plus the
+  // shadow's pixel and a margin for glyphs that reach past their cell.
+  const WindowDc screen(nullptr);
+  const MemoryDc dc(screen.get());
+  int top = Px(kPageHeight), bottom = 0;
+  const std::pair<LabelFont, TwipRect> parts[] = {{kClockDigitsFont, kClockHoursRect},
+                                                  {kClockColonFont, kClockColonRect},
+                                                  {kClockDigitsFont, kClockMinutesRect}};
+  for (const auto& [labelFont, rect] : parts) {
+    Selected font(dc.get(), Font(labelFont));
+    TEXTMETRICW metrics{};
+    if (!GetTextMetricsW(dc.get(), &metrics)) metrics.tmHeight = Px(labelFont.tenthsOfPoint * 3);
+    const RECT px = PxRect(rect);
+    const int height = static_cast<int>(metrics.tmHeight);
+    const int cellTop = px.top + (px.bottom - px.top - height) / 2;
+    const int margin = height / 8 + 2;
+    top = std::min(top, cellTop - margin);
+    bottom = std::max(bottom, cellTop + height + 1 + margin);
+  }
+  clockArea_ = RECT{0, std::max(0, top), Px(kPageWidth), bottom};
+  return clockArea_;
 }
 
 void BgwinWindow::PaintLockPage(HDC dc) {
   if (!model_) return;
-  const LabelFont digits{FontFace::kHei, 360, true}, colon{FontFace::kHei, 420, true};
+  const LabelFont digits = kClockDigitsFont, colon = kClockColonFont;
   auto shadowed = [&](TextView text, const TwipRect& r, UINT align) {
     RECT px = PxRect(r);
     OffsetRect(&px, 0, 1);
@@ -158,12 +221,12 @@ void BgwinWindow::PaintLockPage(HDC dc) {
 }
 
 void BgwinWindow::PaintMenuCaptions(HDC dc) {
-  Selected font(dc, Font(LabelFont{FontFace::kSong, 75, true}));
   for (const MenuEntry& e : MenuEntries()) {
+    const DrawnText drawn = MenuCaptionText(e);
+    Selected font(dc, drawn.font);
     const bool flashing = model_ && model_->IsFlashing(FlashLabel::kMenuCaption, e.index);
     SetTextColor(dc, flashing ? RGB(0, 0, 0) : RGB(255, 255, 255));
-    DrawTextAt(dc, e.caption, PxRect(MenuCaptionRect(e)),
-               DT_CENTER | DT_SINGLELINE | DT_TOP | DT_NOCLIP);
+    DrawTextAt(dc, drawn.text, drawn.box, drawn.format);
   }
 }
 
@@ -172,13 +235,12 @@ void BgwinWindow::PaintRunningPage(HDC dc) {
   // hundreds of word-wrapped lines, alone unless its own area is being repainted.
   const RECT statusRect = PxRect(kLabelmsgRect);
   if (status_ && RectVisible(dc, &statusRect)) {
-    Selected font(dc, Font(LabelFont{FontFace::kSong, 90, false}));
+    Selected font(dc, Font(kStatusLogFont));
     SetTextColor(dc, RGB(255, 255, 255));
     DrawTextAt(dc, status_->text(), statusRect, DT_WORDBREAK | DT_EDITCONTROL);
   }
   if (model_) {
-    // Plain 黑体 10.5 pt, as keepmove is given.
-    Selected font(dc, Font(LabelFont{FontFace::kHei, 105, false}));
+    Selected font(dc, Font(kKeepmoveFont));
     SetTextColor(dc, RGB(255, 255, 255));
     const KeepMove& k = model_->keepmove();
     DrawTextAt(dc, k.text, PxRect(kKeepmoveRect),

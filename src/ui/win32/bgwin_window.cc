@@ -45,8 +45,8 @@ RECT BgwinWindow::PxRect(const TwipRect& r) const {
   return RECT{Px(r.left), Px(r.top), Px(r.left + r.width), Px(r.top + r.height)};
 }
 
-bool BgwinWindow::Create() {
-  dpi_ = ScreenDpi();
+bool BgwinWindow::Create(int dpi) {
+  dpi_ = dpi > 0 ? dpi : ScreenDpi();
   widthPx_ = Px(kBgwinRect.width);
   heightPx_ = Px(kBgwinRect.height);
 
@@ -184,9 +184,12 @@ void BgwinWindow::Changed(BgwinArea area) {
     case BgwinArea::kListkey:
       break;  // an invisible zone: nothing to draw
     case BgwinArea::kClock:
-      InvalidatePageRect(kLockPage, kClockHoursRect);
-      InvalidatePageRect(kLockPage, kClockColonRect);
-      InvalidatePageRect(kLockPage, kClockMinutesRect);
+      // The 36 pt digits paint beyond their labels' boxes: the whole band they can reach is
+      // redrawn, or a changed digit would leave part of the old one beside it.
+      if (HWND lock = pages_[kLockPage]; lock && IsWindowVisible(lock)) {
+        const RECT area = ClockArea();
+        InvalidateRect(lock, &area, FALSE);
+      }
       break;
     case BgwinArea::kLockpic:
       InvalidatePageRect(kLockPage,

@@ -9,10 +9,12 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "relay/status_log.h"
 #include "ui/bgwin_model.h"
 #include "ui/bgwin_shell.h"
+#include "ui/menu.h"
 #include "ui/page_labels.h"
 #include "ui/win32/gdi.h"
 
@@ -31,11 +33,28 @@ class BgwinWindow final : public BgwinShell {
 
   // The model to draw, the log the running page shows, the browser dialog sweep of Timer5.
   void Attach(BgwinModel& model, const StatusLog& status, std::function<void()> dismisserTick);
-  // Creates the window (placed, invisible) with its pages; false when Windows refused.
-  bool Create();
+  // Creates the window (placed, invisible) with its pages, laid out for `dpi` (0: the
+  // screen's resolution); false when Windows refused.
+  bool Create(int dpi = 0);
   void Show();
   int RunMessageLoop();
   HWND hwnd() const { return hwnd_; }
+  int dpi() const { return dpi_; }
+
+  // A text the window draws on a page itself, where and how it draws it.
+  struct DrawnText {
+    int page;
+    Text text;
+    RECT box;  // page pixels
+    HFONT font;
+    UINT format;  // DrawTextW's
+  };
+  // Every fixed text the pages draw: the labels, the menu's captions, the running page's
+  // buttons and its animation at its longest.
+  std::vector<DrawnText> DrawnTexts();
+  // The part of the lock page (page pixels) that the clock's digits and colon can paint, their
+  // shadow included: what is redrawn when the clock changes.
+  RECT ClockArea();
 
   // BgwinShell.
   void Changed(BgwinArea area) override;
@@ -79,6 +98,9 @@ class BgwinWindow final : public BgwinShell {
   void PaintMain(HDC dc);
   void PaintPage(int page, HDC dc);
   void PaintLabel(HDC dc, const PageLabel& label);
+  // How a label's text is drawn: its box (without an option button's circle) and format.
+  DrawnText LabelText(const PageLabel& label);
+  DrawnText MenuCaptionText(const MenuEntry& entry);
   void PaintLockPage(HDC dc);
   void PaintMenuCaptions(HDC dc);
   void PaintRunningPage(HDC dc);
@@ -120,6 +142,7 @@ class BgwinWindow final : public BgwinShell {
   HBITMAP pictureInDc_ = nullptr;
   OwnedIcon icon_, smallIcon_;
   std::map<int, GdiObject<HFONT>> fonts_;
+  RECT clockArea_{};  // measured once, at the first change of the clock
   std::map<uint32_t, GdiObject<HBRUSH>> brushes_;
   GdiObject<HBRUSH> wizardPattern_;  // the wizard pages' picture, behind check boxes
   std::array<HWND, kEditorCount> editors_{};

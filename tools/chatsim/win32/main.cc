@@ -1,6 +1,7 @@
 // chatsim.exe: the chat client simulator.
 //   chatsim [--scene FILE] [--phone-log FILE] [--chat-log FILE] [--input-log FILE]
 //           [--stats-log FILE] [--commands FILE] [--wait-for-relay] [--beside-relayhost]
+//           [--demo-desk]
 //           [--seller NAME] [--quiet-buyers N] [--history-lines L] [--stall-ms N]
 // FILE names are UTF-8 text files. See tools/chatsim/README.md for the scene format and the
 // control channel.
@@ -23,6 +24,7 @@ struct Arguments {
   int stallMs = 0;
   bool waitForRelay = false;
   bool besideRelayhost = false;
+  bool demoDesk = false;
   bool ok = true;
 };
 
@@ -37,6 +39,8 @@ Arguments Parse() {
       a.waitForRelay = true;
     } else if (name == L"--beside-relayhost") {
       a.besideRelayhost = true;
+    } else if (name == L"--demo-desk") {
+      a.demoDesk = true;
     } else if (hasValue && name == L"--scene") {
       a.scene = args[++i];
     } else if (hasValue && name == L"--phone-log") {
@@ -73,11 +77,12 @@ ssz::Text Utf16(const std::wstring& s) { return ssz::Text(s.begin(), s.end()); }
 int main() {
   const Arguments args = Parse();
   if (!args.ok) {
-    std::fprintf(stderr,
-                 "usage: chatsim [--scene FILE] [--phone-log FILE] [--chat-log FILE] "
-                 "[--input-log FILE] [--stats-log FILE] [--commands FILE] [--wait-for-relay] "
-                 "[--beside-relayhost] [--seller NAME] [--quiet-buyers N] [--history-lines L] "
-                 "[--stall-ms N]\n");
+    std::fprintf(
+        stderr,
+        "usage: chatsim [--scene FILE] [--phone-log FILE] [--chat-log FILE] "
+        "[--input-log FILE] [--stats-log FILE] [--commands FILE] [--wait-for-relay] "
+        "[--beside-relayhost] [--demo-desk] [--seller NAME] [--quiet-buyers N] [--history-lines L] "
+        "[--stall-ms N]\n");
     return 2;
   }
   ssz::SceneParse scene;
@@ -105,6 +110,7 @@ int main() {
   options.commands = args.commands;
   options.waitForRelay = args.waitForRelay;
   options.besideRelayhost = args.besideRelayhost;
+  options.demoDesk = args.demoDesk;
 
   // The history documents are handed out through COM.
   const ssz::ComInit com;

@@ -99,6 +99,7 @@ ChatSimulator::~ChatSimulator() {
 
 void ChatSimulator::PlanScreen() {
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  if (options_.demoDesk) return PlanDemoDesk(GetSystemMetrics(SM_CXSCREEN), screenHeight);
   if (!options_.besideRelayhost) {
     // Main window, two columns of buyers, then the phone with the relay conversation.
     mainPlace_ = {0, 0, 240, std::min(screenHeight, 1000)};
@@ -118,6 +119,38 @@ void ChatSimulator::PlanScreen() {
   phoneScreen_.cx = std::max(200, static_cast<int>(host.left) - 12);  // and its frame
   mainPlace_ = {host.left, host.bottom + 4, host.right, screenHeight};
   buyersLeft_ = host.right + 6;
+}
+
+void ChatSimulator::PlanDemoDesk(int screenWidth, int screenHeight) {
+  // On 1280 x 1024: 改价's window (784 x 530 with its frame) at the top left; relayhost's
+  // (257 x 502) beside it; the phone on the right with the relay conversation under it; along
+  // the foot, under 改价 and relayhost, the client's main window and the buyers in a row.
+  constexpr int kGap = 4, kPricetoolWidth = 784, kRelayhostWidth = 257, kTopRowHeight = 532;
+  pricetoolPlace_ = {0, 0};
+  relayhostPlace_ = {kPricetoolWidth + kGap, 0};
+  const int phoneLeft = relayhostPlace_.x + kRelayhostWidth + kGap;
+  phonePlace_ = {phoneLeft, 0};
+  phoneScreen_ = {std::max(200, screenWidth - phoneLeft), PhoneWindow::kHeight};
+  const int footTop = kTopRowHeight + kGap;
+  mainPlace_ = {0, footTop, 200, screenHeight};
+  buyersLeft_ = 200 + kGap;
+  buyersTop_ = footTop;
+  // Three buyers side by side up to the phone's column.
+  buyerSize_ = {(phoneLeft - kGap - buyersLeft_) / 3 - kGap, screenHeight - footTop};
+}
+
+void ChatSimulator::ArrangeDemoDesk() {
+  if (!options_.demoDesk) return;
+  auto place = [](const wchar_t* windowClass, POINT at, bool& placed) {
+    if (placed) return;
+    HWND window = FindWindowW(windowClass, nullptr);
+    if (!window || !IsWindowVisible(window)) return;
+    SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    placed = true;
+  };
+  // The two programs' window classes (relayhost's bgwin, 改价's Form1).
+  place(L"SszBgwin", relayhostPlace_, relayhostPlaced_);
+  place(L"SszForm1", pricetoolPlace_, pricetoolPlaced_);
 }
 
 bool ChatSimulator::Start() {
@@ -169,6 +202,13 @@ RECT ChatSimulator::PlaceFor(const Text& partner) {
   if (slot == slots_.size()) slots_.push_back({});
   slots_[slot] = partner;
   POINT at;
+  if (options_.demoDesk) {
+    // A row of three; later buyers stand over it, a little lower each.
+    const LONG step = static_cast<LONG>(slot / 3) * 28;
+    at = {buyersLeft_ + static_cast<LONG>(slot % 3) * (buyerSize_.cx + 4) + step,
+          buyersTop_ + step};
+    return {at.x, at.y, at.x + buyerSize_.cx, at.y + buyerSize_.cy - step};
+  }
   if (slot < 4) {
     at = {left + static_cast<LONG>(slot % 2) * (kConversationWidth + 4),
           static_cast<LONG>(slot / 2) * (kConversationHeight + 4)};
@@ -338,6 +378,7 @@ void ChatSimulator::Tick() {
     }
   }
   if (started_) player_.Advance(SceneNow(), *this);
+  ArrangeDemoDesk();
   // The scene panel's clock, once a second.
   const uint32_t second = clock_.TickCount() / 1000;
   if (second != lastSecond_ && main_) {

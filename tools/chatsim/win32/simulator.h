@@ -34,6 +34,8 @@ struct SimOptions {
   int historyLines = 2;          // the history lines of each of them
   bool waitForRelay = false;     // the scene starts with the first text that reaches the phone
   bool besideRelayhost = false;  // keep relayhost's place on the screen free
+  bool demoDesk = false;         // the demo's desk: every window beside the others, relayhost's
+                                 // and 改价's moved into places of their own
   int stallMs = 0;               // the window thread is busy this long after each text set
                                  // into an input box from outside, before its Enter
 };
@@ -79,6 +81,10 @@ class ChatSimulator : public ChatWindowsListener, public SceneStage, public Main
   void PlanScreen();
   ConversationView* ViewOfFrame(HWND frame);
   RECT PlaceFor(const Text& partner);  // where a conversation's window goes
+  void PlanDemoDesk(int screenWidth, int screenHeight);
+  // Moves relayhost's and 改价's windows to their places on the demo's desk, each once, when
+  // it has appeared.
+  void ArrangeDemoDesk();
 
   SimOptions options_;
   Win32Clock clock_;
@@ -98,6 +104,12 @@ class ChatSimulator : public ChatWindowsListener, public SceneStage, public Main
   POINT phonePlace_ = {};  // the phone (the relay conversation goes under it)
   SIZE phoneScreen_ = {PhoneWindow::kWidth, PhoneWindow::kHeight};
   int buyersLeft_ = 0;  // the grid of buyers' windows
+  // On the demo's desk: the buyers in one row from buyersLeft_, at this top and size; the
+  // places of relayhost's and 改价's windows, and whether each has been moved there.
+  int buyersTop_ = 0;
+  SIZE buyerSize_ = {};
+  POINT relayhostPlace_ = {}, pricetoolPlace_ = {};
+  bool relayhostPlaced_ = false, pricetoolPlaced_ = false;
   bool started_ = false;
   uint32_t startTick_ = 0;
   uint32_t lastSecond_ = 0;
