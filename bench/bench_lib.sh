@@ -32,8 +32,11 @@ relay_run_dir() {
 # simulator with the relay conversation only (its logs commands.txt, phone.log and the
 # options given, e.g. --chat-log chat.log), then relayhost.exe /start once the simulator shows
 # the relay conversation. Sets SIM and HOST to their processes; the caller's folder is WORK.
+# $SSZ_RELAYHOST_EXE, when set, is the relayhost.exe run instead of the package's (another
+# build's, to compare).
 start_shop_beside_simulator() {
   cp -r "$WIN/package/随身掌柜/." "$WIN/demo/." "$WORK/"
+  [ -z "${SSZ_RELAYHOST_EXE:-}" ] || cp "$SSZ_RELAYHOST_EXE" "$WORK/relayhost.exe"
   : >"$WORK/commands.txt"
   : >"$WORK/phone.log"
   printf 'seller 好运小店\n' >"$WORK/quiet.scene"

@@ -26,26 +26,6 @@ bool HoldsText(InputBox& box, TextView content, TextView text) {
   return !content.empty() && SameText(content, box.AsKept(text));
 }
 
-// Waits until the box is seen empty, at most kEnterTakenBoundMs.
-bool WaitUntilEmpty(InputBox& box, Waiter& waiter, const Clock& clock) {
-  const uint32_t start = clock.TickCount();
-  for (;;) {
-    const std::optional<bool> empty = box.Empty();
-    if (empty && *empty) return true;
-    if (clock.TickCount() - start >= kEnterTakenBoundMs) return false;
-    waiter.WaitMs(kEmptyPollMs);
-  }
-}
-
-// Sets the text, presses Enter and waits for the box to be empty again.
-bool SetAndEnter(InputBox& box, TextView text, Waiter& waiter, const Clock& clock) {
-  if (!box.Set(text)) return false;
-  waiter.WaitMs(kAfterTextMs);
-  const bool pressed = box.PressEnter();
-  waiter.WaitMs(kAfterEnterMs);
-  return pressed && WaitUntilEmpty(box, waiter, clock);
-}
-
 // Puts the draft back into the box, which must be empty; false when the box did not take it.
 bool PutDraftBack(InputBox& box, BoxState& state) {
   if (!state.draft) return true;
@@ -93,13 +73,36 @@ void SettleBox(InputBox& box, BoxState& state) {
   // Otherwise the seller writes something new there: the draft waits for an empty box.
 }
 
-bool TypeIntoBox(InputBox& box, BoxState& state, TextView text, Waiter& waiter,
-                 const Clock& clock) {
-  const Text typed(text);  // the caller's text may change while the waits run events
+std::optional<uint32_t> BoxTyping::Step(InputBox& box, BoxState& state, uint32_t now) {
+  switch (stage_) {
+    case Stage::kStart:
+      return StartTyping(box, state);
+    case Stage::kEnter:
+    case Stage::kEnterAgain:
+      pressed_ = box.PressEnter();
+      stage_ = stage_ == Stage::kEnter ? Stage::kWatch : Stage::kWatchAgain;
+      watching_ = false;
+      return kAfterEnterMs;
+    case Stage::kWatch:
+    case Stage::kWatchAgain:
+      return Watch(box, state, now);
+    case Stage::kOver:
+      break;
+  }
+  return std::nullopt;
+}
+
+std::optional<uint32_t> BoxTyping::StartTyping(InputBox& box, BoxState& state) {
   SettleBox(box, state);
-  if (!state.unsent.empty()) return false;  // a text of ours may still land there
+  if (!state.unsent.empty()) {  // a text of ours may still land there
+    stage_ = Stage::kOver;
+    return std::nullopt;
+  }
   std::optional<Text> content = ContentOf(box);
-  if (!content) return false;
+  if (!content) {
+    stage_ = Stage::kOver;
+    return std::nullopt;
+  }
   if (!content->empty()) {
     // The seller's unsent text: kept aside while ours goes out alone.
     if (state.draft && content->rfind(box.AsKept(*state.draft), 0) != 0)
@@ -108,45 +111,70 @@ bool TypeIntoBox(InputBox& box, BoxState& state, TextView text, Waiter& waiter,
                        " kept aside while a text is typed");
     state.draft = std::move(*content);
   }
-
-  bool gone = false;
-  if (!box.Set(typed)) {
-    state.unsent = typed;  // it may still arrive: then it is taken back out
-  } else {
-    waiter.WaitMs(kAfterTextMs);
-    const bool pressed = box.PressEnter();
-    waiter.WaitMs(kAfterEnterMs);
-    gone = pressed && WaitUntilEmpty(box, waiter, clock);
-    if (!gone) {
-      const std::optional<Text> now = box.Content();
-      if (!now) {
-        // The box stopped answering after its Enter went (its window closed, or the client
-        // hangs with the Enter in its queue): the text went out or may still go; typed again
-        // it could arrive twice. Should it still stand there later, it is taken back out.
-        state.unsent = typed;
-        gone = pressed;
-      } else if (now->empty() || !HoldsText(box, *now, typed)) {
-        gone = true;  // taken meanwhile (or replaced by what the seller types now)
-      } else {
-        Diagnostics().Failure("input:full", box.Name() + " still held a text of " +
-                                                Characters(typed.size()) + " " +
-                                                std::to_string(kEnterTakenBoundMs) +
-                                                " ms after its Enter: typed again once");
-        gone = SetAndEnter(box, typed, waiter, clock);
-        if (!gone) {
-          Diagnostics().Failure("input:stuck", box.Name() + " kept a text of " +
-                                                   Characters(typed.size()) +
-                                                   " after its second Enter: taken back out");
-          if (!box.Set(Text())) state.unsent = typed;
-        }
-      }
-    }
+  if (!box.Set(typed_)) {
+    state.unsent = typed_;  // it may still arrive: then it is taken back out
+    return Finish(box, state, false);
   }
+  stage_ = Stage::kEnter;
+  return kAfterTextMs;
+}
+
+std::optional<uint32_t> BoxTyping::Watch(InputBox& box, BoxState& state, uint32_t now) {
+  if (!pressed_) return stage_ == Stage::kWatch ? NotTaken(box, state) : Stuck(box, state);
+  if (!watching_) {
+    watching_ = true;
+    watchedFrom_ = now;
+  }
+  const std::optional<bool> empty = box.Empty();
+  if (empty && *empty) return Finish(box, state, true);
+  if (now - watchedFrom_ < kEnterTakenBoundMs) return kEmptyPollMs;
+  return stage_ == Stage::kWatch ? NotTaken(box, state) : Stuck(box, state);
+}
+
+std::optional<uint32_t> BoxTyping::NotTaken(InputBox& box, BoxState& state) {
+  const std::optional<Text> now = box.Content();
+  if (!now) {
+    // The box stopped answering after its Enter went (its window closed, or the client
+    // hangs with the Enter in its queue): the text went out or may still go; typed again
+    // it could arrive twice. Should it still stand there later, it is taken back out.
+    state.unsent = typed_;
+    return Finish(box, state, pressed_);
+  }
+  if (now->empty() || !HoldsText(box, *now, typed_)) {
+    return Finish(box, state, true);  // taken meanwhile (or replaced by what the seller types)
+  }
+  Diagnostics().Failure("input:full", box.Name() + " still held a text of " +
+                                          Characters(typed_.size()) + " " +
+                                          std::to_string(kEnterTakenBoundMs) +
+                                          " ms after its Enter: typed again once");
+  if (!box.Set(typed_)) return Stuck(box, state);
+  stage_ = Stage::kEnterAgain;
+  return kAfterTextMs;
+}
+
+std::optional<uint32_t> BoxTyping::Stuck(InputBox& box, BoxState& state) {
+  Diagnostics().Failure("input:stuck", box.Name() + " kept a text of " + Characters(typed_.size()) +
+                                           " after its second Enter: taken back out");
+  if (!box.Set(Text())) state.unsent = typed_;
+  return Finish(box, state, false);
+}
+
+std::optional<uint32_t> BoxTyping::Finish(InputBox& box, BoxState& state, bool sent) {
   if (state.draft) {
     const std::optional<bool> empty = box.Empty();
     if (empty && *empty) PutDraftBack(box, state);
   }
-  return gone;
+  sent_ = sent;
+  stage_ = Stage::kOver;
+  return std::nullopt;
+}
+
+bool TypeIntoBox(InputBox& box, BoxState& state, TextView text, Waiter& waiter,
+                 const Clock& clock) {
+  BoxTyping typing(text);
+  while (const std::optional<uint32_t> next = typing.Step(box, state, clock.TickCount()))
+    waiter.WaitMs(*next);
+  return typing.sent();
 }
 
 }  // namespace ssz

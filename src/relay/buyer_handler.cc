@@ -68,14 +68,13 @@ void GreetVisitor(RelayContext& ctx, WindowHandle window, TextView buyerName, in
   line += OneLineName(buyerName);
   line += kStatusVisitorSuffix;
   ctx.AddStatus(line);
-  // Copies: the editors may change while SendText waits.
   auto greet = [&](const Text& hello) {
     if (hello.empty()) return;
     state.status.TypedForBuyer(row, window, hello);  // a greeting answers nothing
-    ctx.seams.chat.SendText(window, hello);
+    ctx.TypeForBuyer(window, hello);
   };
-  greet(Text(ctx.config().hello1));
-  greet(Text(ctx.config().hello2));
+  greet(ctx.config().hello1);
+  greet(ctx.config().hello2);
   state.knownVisitors.Add(buyerName);
 }
 
@@ -114,7 +113,7 @@ void HandleBuyer(RelayContext& ctx, WindowHandle window, TextView buyerName, int
     if (!ctx.config().qalist.empty()) {
       if (const auto answer = BookAnswer(ctx, MessageText(entry))) {
         state.status.TypedForBuyer(row, window, *answer);
-        ctx.seams.chat.SendText(window, *answer);
+        ctx.TypeForBuyer(window, *answer);
         ctx.DropSuggestion(window);
         state.table.Stamp(row, ctx.Now());
         state.seenLines.Add(entry, ctx.Now());

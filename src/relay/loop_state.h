@@ -1,8 +1,10 @@
 // The relay loop's state for one run: made when forwarding starts, dropped when it ends.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/text.h"
@@ -43,6 +45,8 @@ struct LoopState {
   HistoryFaults historyFaults;  // buyer conversations whose history cannot be read
   // The assistant's last text for the phone said that it waits for the seller's login.
   bool priceLoginNeeded = false;
+  // The run ends: what is being typed is finished, nothing new begun for the phone.
+  bool ending = false;
 };
 
 // What every handler of a pass works with: the seams and the run's state.
@@ -58,14 +62,28 @@ struct RelayContext {
   void SendToPhone(TextView text) { QueueForPhone(Text(text) + state.routeTag); }
   // The same for a text that carries its RouteTag already.
   void QueueForPhone(Text text, WindowHandle about = 0);
-  // Types the waiting texts into the relay conversation while it takes them; true when
-  // none is left waiting.
+  // Begins typing the next waiting text (forwards joined) into the relay conversation when
+  // its box is free; each one typed begins the next. True when none is left waiting.
   bool FlushPhoneTexts();
+  // Types the texts for the phone that wait now, waiting until they are over; false when some
+  // could not be typed (the relay conversation gone, its box not taking them).
+  bool TypePhoneTextsNow();
+  // Begins typing a text into a buyer conversation, beside the texts of other conversations;
+  // `done` (optional) learns whether it went out.
+  void TypeForBuyer(WindowHandle window, TextView text, std::function<void(bool sent)> done = {}) {
+    seams.chat.StartText(window, text, std::move(done));
+  }
+  // Carries the typing on; the milliseconds until its next step, none when nothing is typed.
+  std::optional<uint32_t> RunTyping() { return seams.chat.RunTyping(); }
   // Whether the relay conversation as last met is still open.
   bool RelayOpen() const;
   // A reply reached `window` (from the phone, the answer book or the seller at the PC): the
   // suggestion shown for it is dropped.
   void DropSuggestion(WindowHandle window) { state.suggestions.erase(window); }
+
+ private:
+  // A text for the phone is over.
+  void PhoneTextTyped(const Text& text, const LocalTime& typedAt, bool sent);
 };
 
 }  // namespace ssz

@@ -6,6 +6,12 @@
 namespace ssz {
 
 namespace {
+// Whether the mailbox holds anything for the relay to look at.
+bool HoldsSomething(SettingsFile& settings) {
+  return !settings.Read(kKeyOrder).empty() || !settings.Read(kKeyMessage).empty() ||
+         !settings.Read(kKeyChange).empty();
+}
+
 // Empties `key` unless the assistant has written a new value since it was read: the send
 // takes about a second, during which the other program goes on writing the keys.
 void ClearIfUnchanged(SettingsFile& settings, TextView key, TextView read) {
@@ -27,9 +33,11 @@ bool SendKey(RelayContext& ctx, TextView status, TextView key, TextView value) {
 
 void ForwardMailbox(RelayContext& ctx) {
   if (ctx.state.operatorHandle == 0) return;
-  // While the relay conversation is gone, or texts from earlier still wait, the keys wait.
-  if (!ctx.RelayOpen() || !ctx.FlushPhoneTexts()) return;
+  // While the relay conversation is gone, or texts from earlier still wait, the keys wait;
+  // texts being typed are finished first when the keys hold something.
   SettingsFile& settings = ctx.seams.settings;
+  if (!ctx.RelayOpen()) return;
+  if (!ctx.FlushPhoneTexts() && !(HoldsSomething(settings) && ctx.TypePhoneTextsNow())) return;
   const Text order = settings.Read(kKeyOrder);
   const Text message = settings.Read(kKeyMessage);
   // Only the assistant's result is forwarded from tbchage: a PriceRequest there still waits
@@ -40,8 +48,9 @@ void ForwardMailbox(RelayContext& ctx) {
     // "发送" with nothing beside it: the assistant writes its text just after the word, so
     // the word stays for the pass that finds the text.
     if (message.empty() && change.empty()) return;
-    if (!message.empty() && !SendKey(ctx, kStatusOrdersSent, kKeyMessage, message)) return;
+    // A price change's result before the list the assistant sends after it.
     if (!change.empty() && !SendKey(ctx, kStatusPriceResultSent, kKeyChange, change)) return;
+    if (!message.empty() && !SendKey(ctx, kStatusOrdersSent, kKeyMessage, message)) return;
     // Left in place while a text waits: one that arrived meanwhile, or the request whose
     // result the assistant writes after its "发送", so that the pass that finds it sends it.
     if (settings.Read(kKeyMessage).empty() && settings.Read(kKeyChange).empty())

@@ -27,19 +27,23 @@ std::optional<int> RowOfNumberWord(TextView word) {
 
 namespace {
 
-// Types a reply into a buyer conversation and has it checked against that history later.
+// Types a reply into a buyer conversation and has it checked against that history once it is
+// typed.
 void TypeReply(RelayContext& ctx, WindowHandle window, const Text& text) {
-  const LocalTime typedAt = ctx.Now();
-  const bool sent = ctx.seams.chat.SendText(window, text);
   // An empty reply sends nothing and shows nothing: there is nothing to check.
-  if (AsShownInHistory(text).empty()) return;
+  if (AsShownInHistory(text).empty()) {
+    ctx.TypeForBuyer(window, text);
+    return;
+  }
   Text id;
   const WindowTable& table = ctx.state.table;
   for (int row = 0; row < table.Rows(); ++row)
     if (table.WindowOf(row) == window) id = WindowId(row, ctx.config().chineseIds);
   // Its buyer waits no longer once the history shows it (RunStatus::Read); until then, or
   // until it is reported undelivered, the status leaves the buyer out.
-  ctx.state.replies.Expect(window, std::move(id), text, sent, typedAt);
+  ctx.TypeForBuyer(window, text,
+                   [&replies = ctx.state.replies, window, id, text, typedAt = ctx.Now()](
+                       bool sent) { replies.Expect(window, id, text, sent, typedAt); });
   ctx.DropSuggestion(window);
 }
 

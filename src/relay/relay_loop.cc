@@ -1,5 +1,7 @@
 #include "relay/relay_loop.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,16 @@ RelayLoop::RelayLoop(RelaySeams& seams) : seams_(seams) {
   state_.status.Start(seams_.clock.Now());
 }
 
+RelayLoop::~RelayLoop() { FinishTyping(); }
+
+void RelayLoop::FinishTyping() {
+  // A text set into a box must get its Enter, and the typing's answers still reach this
+  // run's state, which goes with the loop.
+  state_.ending = true;
+  while (const std::optional<uint32_t> step = ctx_.RunTyping())
+    seams_.waiter.WaitMs(std::max<uint32_t>(*step, 1));
+}
+
 bool RelayLoop::RunPass() {
   if (StopTestHolds()) return false;
   ForwardMailbox(ctx_);
@@ -47,11 +59,13 @@ bool RelayLoop::RunPass() {
 bool RelayLoop::StopTestHolds() {
   if (!seams_.host.Running()) return true;
   if (!state_.firstPass && !state_.relaySeen) {
+    FinishTyping();  // not held up by the box
     seams_.host.ShowMessage(kMissingRelayBox);
     return true;
   }
   const RelayConfig& config = seams_.config.Current();
   if (config.qq.empty() && config.fx.empty()) {
+    FinishTyping();
     seams_.host.ShowMessage(kNoNumbersBox);
     return true;
   }
@@ -77,6 +91,7 @@ void RelayLoop::WalkWindows() {
     } else if (frame.kind == FrameKind::kCustomer) {
       VisitCustomer(window, frame);
     }
+    ctx_.RunTyping();  // the Enters that came due meanwhile, not only in the wait
   }
   NoteFindings(findings_, found);
   findings_ = found;
@@ -133,17 +148,22 @@ void RelayLoop::EndPass() {
 }
 
 // The 3 s between passes, ended as soon as the assistant has written a text for the phone
-// into the mailbox: it is forwarded at once, not at the next pass.
+// into the mailbox: it is forwarded at once, not at the next pass. The typing goes on
+// meanwhile, each of its steps on time.
 void RelayLoop::WaitBetweenPasses() {
-  if (!seams_.settingsWrites) {
-    seams_.waiter.WaitMs(kPassWaitMs);
-    return;
-  }
   const uint32_t start = seams_.clock.TickCount();
   for (uint32_t waited = 0; waited < kPassWaitMs;
        waited = ElapsedMs(start, seams_.clock.TickCount())) {
-    if (!seams_.settingsWrites->WaitMsOrSettingsWrite(kPassWaitMs - waited)) return;
-    if (TextForPhoneWritten(mailboxAfterForward_, ReadMailboxKeys(seams_.settings))) return;
+    uint32_t wait = kPassWaitMs - waited;
+    if (const std::optional<uint32_t> step = ctx_.RunTyping())
+      wait = std::clamp<uint32_t>(*step, 1, wait);
+    if (!seams_.settingsWrites) {
+      seams_.waiter.WaitMs(wait);
+      continue;
+    }
+    if (seams_.settingsWrites->WaitMsOrSettingsWrite(wait) &&
+        TextForPhoneWritten(mailboxAfterForward_, ReadMailboxKeys(seams_.settings)))
+      return;
   }
 }
 

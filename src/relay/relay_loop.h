@@ -16,6 +16,10 @@ class RelayLoop {
   // The start: the StatusLog gets its start line, all state its start value, TimeoutMinutes
   // and the RouteTag are taken from the editors as they stand.
   explicit RelayLoop(RelaySeams& seams);
+  // Waits until what is being typed is over.
+  ~RelayLoop();
+  RelayLoop(const RelayLoop&) = delete;
+  RelayLoop& operator=(const RelayLoop&) = delete;
 
   // One pass: stop tests (false when one held: the loop must end; its box was shown), then
   // the mailbox, the window walk and the end of the pass (the 3-second wait after pass 1).
@@ -33,6 +37,8 @@ class RelayLoop {
 
  private:
   bool StopTestHolds();
+  // Waits until what is being typed is over; nothing new is begun for the phone after it.
+  void FinishTyping();
   void WalkWindows();
   void VisitRelay(WindowHandle window, const FrameClass& frame);
   void VisitCustomer(WindowHandle window, const FrameClass& frame);

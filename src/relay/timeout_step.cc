@@ -24,16 +24,20 @@ bool RunTimeoutStep(RelayContext& ctx, WindowHandle window, int row) {
   if (elapsed <= limit) return true;
 
   const RelayConfig& config = ctx.config();
+  const bool close = config.closeOnTimeout;
   if (!config.outtime.empty()) {
     ctx.AddStatus(kStatusTimeoutReply);
-    // A copy: the editor may change while SendText waits.
     const Text reply(config.outtime);
     ctx.state.status.TypedForBuyer(row, window, reply);  // the buyer still waits for the seller
-    ctx.seams.chat.SendText(window, reply);
-  }
-  if (ctx.config().closeOnTimeout) {
-    table.Clear(row);
+    // A conversation to close is closed once its reply is over, not under it.
+    std::function<void(bool)> then;
+    if (close) then = [&chat = ctx.seams.chat, window](bool) { chat.CloseFrame(window); };
+    ctx.TypeForBuyer(window, reply, std::move(then));
+  } else if (close) {
     ctx.seams.chat.CloseFrame(window);
+  }
+  if (close) {
+    table.Clear(row);
     ctx.AddStatus(kStatusTimeoutClosed);
   } else {
     table.Mark(row);

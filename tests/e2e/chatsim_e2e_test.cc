@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "chatclient/win32/win32_chat_client.h"
 #include "base/win32/win32_clock.h"
 #include "base/win32/win32_waiter.h"
+#include "chatclient/win32/win32_chat_client.h"
 #include "chatsim_process.h"
 
 namespace ssz {
@@ -90,6 +90,46 @@ TEST_F(ChatSimulatorWindows, RelayReadsAndTypesThroughTheChatClientsWindows) {
   // A close request closes the conversation.
   chat_.CloseFrame(Handle(buyer));
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(buyer); }));
+}
+
+// The text in a conversation's input box, as another process reads it.
+Text InputBoxText(HWND frame) {
+  HWND splitter = FindWindowExW(frame, nullptr, L"SplitterBar", nullptr);
+  HWND pane = FindWindowExW(splitter, nullptr, L"StandardWindow", nullptr);
+  HWND input = FindWindowExW(pane, nullptr, L"RichEditComponent", nullptr);
+  wchar_t text[256] = {};
+  DWORD_PTR ignored = 0;
+  if (!SendMessageTimeoutW(input, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                           20000, &ignored))
+    return u"(no answer)";
+  return Text(text, text + wcslen(text));
+}
+
+// Three buyers' conversations typed into at once: after one step each input box holds its own
+// text, none sent yet; then each text goes out once, in its own conversation.
+TEST_F(ChatSimulatorWindows, TextsForSeveralConversationsStandInTheirBoxesAtOnceAndGoOutOnce) {
+  ASSERT_TRUE(sim_->ready());
+  const std::vector<std::pair<Text, Text>> typed = {
+      {u"buyer_a", u"您好，一号"}, {u"buyer_b", u"您好，二号"}, {u"buyer_c", u"您好，三号"}};
+  std::vector<HWND> frames;
+  for (const auto& [buyer, text] : typed) {
+    sim_->Command(buyer + u" opens");
+    ASSERT_TRUE(WaitUntil([&] { return Simulator::Window(buyer + u" - " + kSeller); }));
+    frames.push_back(Simulator::Window(buyer + u" - " + kSeller));
+  }
+  int sent = 0;
+  for (size_t i = 0; i < typed.size(); ++i)
+    chat_.StartText(Handle(frames[i]), typed[i].second, [&sent](bool ok) { sent += ok; });
+  ASSERT_TRUE(chat_.RunTyping().has_value()) << "the Enters are still ahead";
+  for (size_t i = 0; i < typed.size(); ++i)
+    EXPECT_EQ(InputBoxText(frames[i]), typed[i].second) << ToUtf8(typed[i].first);
+  while (const std::optional<uint32_t> step = chat_.RunTyping()) waiter_.WaitMs(*step);
+  EXPECT_EQ(sent, 3);
+  for (const auto& [buyer, text] : typed) {
+    EXPECT_TRUE(WaitUntil([&] { return sim_->HasChat(buyer, kSeller, text); })) << ToUtf8(buyer);
+    const std::vector<Text> lines = sim_->ChatLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), buyer + u"\t" + kSeller + u"\t" + text), 1);
+  }
 }
 
 TEST_F(ChatSimulatorWindows, APersonWritesAsTheSellerAsTheBuyerAndOnThePhone) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/recording_diagnostics.h"
 #include "../win32/win32_test_support.h"
 #include "base/win32/scoped.h"
 #include "base/win32/single_instance.h"
@@ -180,6 +181,39 @@ TEST_F(RelayEndToEnd, BuyerMessageReachesThePhoneAndTheNumberedRepliesReachTheBu
     if (line.starts_with(prefix)) toBuyer.push_back(line.substr(prefix.size()));
   }
   EXPECT_EQ(toBuyer, (std::vector<Text>{u"欢迎光临好运小店！", u"在的，亲", u"有货，放心拍"}));
+}
+
+// Forwards that wait for the relay conversation's box go out as one text, one a line. The relay
+// reads that text back in its conversation's history as it typed it: a later text for the
+// phone does not make it count as missing (typed again, it would reach the phone twice).
+TEST_F(RelayEndToEnd, ForwardsThatWaitedTogetherGoAsOneTextReadBackInTheRelayHistory) {
+  testing::RecordingDiagnostics log;
+  int passesThen = 0;
+  Tell({
+      TestMessageArrives(),
+      FirstPassDone([this] {
+        sim_->Command(u"buyer_a: 一");
+        sim_->Command(u"buyer_a: 二");
+        sim_->Command(u"buyer_a: 三");
+      }),
+      {"the first forward alone, the two that waited for it as one text",
+       [this] {
+         return PhoneGot(u"QQ 12345", u"[1001]buyer_a:一") &&
+                PhoneGot(u"QQ 12345", u"[1001]buyer_a:二\\r\\n[1001]buyer_a:三");
+       },
+       [this] { sim_->Command(u"buyer_b: 后来"); }},
+      {"a later forward on the phone",
+       [this] { return PhoneGot(u"QQ 12345", u"[1002]buyer_b:后来"); },
+       [&] { passesThen = host_.passes; }},
+      {"three more passes that read the relay conversation",
+       [&] { return host_.passes >= passesThen + 3; }},
+  });
+  const std::vector<Text> phone = sim_->PhoneLines();
+  EXPECT_EQ(std::count_if(phone.begin(), phone.end(),
+                          [](const Text& line) { return Contains(line, u"buyer_a:二"); }),
+            1)
+      << Joined(phone);
+  for (const std::string& line : log.lines) EXPECT_NE(line.rfind("send:phone-text", 0), 0u) << line;
 }
 
 // The chat client loads a conversation's history anew (a reload, the seller clears the

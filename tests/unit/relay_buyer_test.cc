@@ -102,7 +102,7 @@ TEST_F(BuyerScenario, NewVisitorIsLoggedAndGreetedAfterHisMessageIsForwarded) {
 
   EXPECT_THAT(world.SellerTexts(u"buyer_a"),
               ElementsAre(u"欢迎光临", u"有事请留言\r\n我会尽快回复"));
-  EXPECT_EQ(files.files[u"来访登记.txt"], u"12:00:13:buyer_a 来访\r\n");
+  EXPECT_EQ(files.files[u"来访登记.txt"], u"12:00:12:buyer_a 来访\r\n");
   EXPECT_THAT(PhoneTextsAfterTest(),
               ElementsAre(u"[1001]buyer_a:在吗" + Tag(), u"[1001]buyer_a:还在吗" + Tag()));
 }

@@ -210,9 +210,10 @@ TEST_P(RelayGoneTest, TextsForThePhoneWaitUntilTheRelayTakesThem) {
   On(12, 3, 0, [this] { GetParam().restore(*this); });
   ForwardUntil(12, 4, 0);
 
-  EXPECT_THAT(PhoneTextsAfterTest(),
-              ElementsAre(u"[1001]buyer_a:第一" + Tag(), u"[1002]buyer_b:第二" + Tag(),
-                          u"订单1001" + Tag()));
+  // The forwards that waited together go out as one text, one a line.
+  EXPECT_THAT(
+      PhoneTextsAfterTest(),
+      ElementsAre(u"[1001]buyer_a:第一\r\n[1002]buyer_b:第二" + Tag(), u"订单1001" + Tag()));
   EXPECT_EQ(settings.values[u"tbmsg"], u"");
   EXPECT_EQ(settings.values[u"tborder"], u"");
 }

@@ -77,11 +77,19 @@ class RelayScenario : public ::testing::Test {
   void On(int h, int m, int s, std::function<void()> event) {
     time.At(When(h, m, s), std::move(event));
   }
-  // The phone answers `answer` some seconds after it receives a text that begins `prefix`.
+  // The phone answers `answer` some seconds after it receives a text with a line that
+  // begins `prefix` (forwards that waited together come as one text, one a line).
   void PhoneAnswersTo(Text prefix, Text answer, int seconds = 5) {
     world.OnPhoneReceives([this, prefix, answer, seconds](const Text& text) {
-      if (text.rfind(prefix, 0) == 0)
-        time.After(seconds * 1000, [this, answer] { world.PhoneAnswers(answer); });
+      for (size_t start = 0;;) {
+        if (text.compare(start, prefix.size(), prefix) == 0) {
+          time.After(seconds * 1000, [this, answer] { world.PhoneAnswers(answer); });
+          return;
+        }
+        const size_t end = text.find(u"\r\n", start);
+        if (end == Text::npos) return;
+        start = end + 2;
+      }
     });
   }
   // Starts forwarding and runs the loop until the seller stops it at h:m:s (or it ends).
@@ -107,6 +115,25 @@ class RelayScenario : public ::testing::Test {
     std::vector<Text> texts = world.PhoneTexts();
     if (!texts.empty() && texts.front() == TestMessage() + Tag()) texts.erase(texts.begin());
     return texts;
+  }
+
+  // PhoneTextsAfterTest with the texts that joined forwards taken apart: one forward each,
+  // with the RouteTag that its text ended with.
+  std::vector<Text> PhoneForwards() const {
+    std::vector<Text> forwards;
+    for (const Text& text : PhoneTextsAfterTest()) {
+      const Text tag = Tag();
+      const bool tagged = text.size() >= tag.size() && text.ends_with(tag);
+      const Text body = tagged ? text.substr(0, text.size() - tag.size()) : text;
+      size_t start = 0;
+      for (size_t end = body.find(u"\r\n["); tagged && end != Text::npos;
+           end = body.find(u"\r\n[", start)) {
+        forwards.push_back(body.substr(start, end - start) + tag);
+        start = end + 2;
+      }
+      forwards.push_back(body.substr(start) + (tagged ? tag : Text()));
+    }
+    return forwards;
   }
 
   VirtualTime time{When(12, 0, 0)};

@@ -23,9 +23,10 @@ TEST_F(MailboxScenario, WaitingTextsGoToThePhoneOnceTheRelayIsKnown) {
   Keys(u"发送", u"x", u"y");  // left by the assistant before forwarding started
   ForwardUntil(12, 0, 20);
 
-  EXPECT_THAT(world.PhoneTexts(), ElementsAre(TestMessage() + Tag(), u"x" + Tag(), u"y" + Tag()));
+  // A price change's result goes before the list the assistant sends after it.
+  EXPECT_THAT(world.PhoneTexts(), ElementsAre(TestMessage() + Tag(), u"y" + Tag(), u"x" + Tag()));
   EXPECT_THAT(StatusTexts(),
-              ElementsAre(u" 程序开始运行", u" 发送测试信息", u" 发送改价请求", u" 发送改价信息"));
+              ElementsAre(u" 程序开始运行", u" 发送测试信息", u" 发送改价信息", u" 发送改价请求"));
   EXPECT_THAT(KeyValues(), ElementsAre(u"", u"", u""));
 }
 

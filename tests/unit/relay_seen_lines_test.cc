@@ -51,7 +51,7 @@ TEST_F(RelayScenario, BusyConversationsGetEachReplyOnce) {
   });
   ForwardUntil(12, 12, 0);
 
-  EXPECT_EQ(PhoneTextsAfterTest().size(), static_cast<size_t>(kBuyers));
+  EXPECT_EQ(PhoneForwards().size(), static_cast<size_t>(kBuyers));
   for (int i = 0; i < kBuyers; ++i)
     EXPECT_THAT(world.SellerTexts(name(i)), ElementsAre(u"ok")) << ToUtf8(name(i));
 }

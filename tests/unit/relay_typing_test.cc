@@ -93,8 +93,8 @@ TEST_F(TypingScenario, TwoBuyersWritingFourMessagesEachReachThePhoneOnceEach) {
 
   for (int i = 0; i < 4; ++i) {
     const Text n = FromUtf8(std::to_string(i));
-    EXPECT_EQ(Count(world.PhoneTexts(), u"[1001]buyer_a:a" + n + Tag()), 1u) << i;
-    EXPECT_EQ(Count(world.PhoneTexts(), u"[1002]buyer_b:b" + n + Tag()), 1u) << i;
+    EXPECT_EQ(Count(PhoneForwards(), u"[1001]buyer_a:a" + n + Tag()), 1u) << i;
+    EXPECT_EQ(Count(PhoneForwards(), u"[1002]buyer_b:b" + n + Tag()), 1u) << i;
   }
   EXPECT_THAT(world.SellerTexts(u"buyer_a"), ElementsAre(u"欢迎光临", u"在的"));
   EXPECT_THAT(world.SellerTexts(u"buyer_b"), ElementsAre(u"欢迎光临"));
@@ -125,8 +125,8 @@ TEST_P(MissingForwardTest, AForwardMissingInTheHistoryIsTypedAgainOnce) {
   On(12, 0, 10, [this] { world.BuyerWrites(u"buyer_a", u"first"); });
   On(12, 0, 20, [this] { world.BuyerWrites(u"buyer_a", u"second"); });
   ForwardUntil(12, 2, 0);
-  EXPECT_EQ(Count(world.PhoneTexts(), u"[1001]buyer_a:first" + Tag()), GetParam().expected);
-  EXPECT_EQ(Count(world.PhoneTexts(), u"[1001]buyer_a:second" + Tag()), 1u);
+  EXPECT_EQ(Count(PhoneForwards(), u"[1001]buyer_a:first" + Tag()), GetParam().expected);
+  EXPECT_EQ(Count(PhoneForwards(), u"[1001]buyer_a:second" + Tag()), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(RelayConversation, MissingForwardTest,

@@ -35,6 +35,22 @@ class FixedClock : public Clock {
   uint32_t tick_ = 0;
 };
 
+// A Win32Waiter whose waits move a FixedClock's millisecond counter on by the time waited,
+// so that what is timed by the counter (the steps of typing a text) goes on, and nothing
+// else moves it.
+class TickingWaiter : public Waiter {
+ public:
+  explicit TickingWaiter(FixedClock& clock) : clock_(clock) {}
+  void WaitMs(uint32_t ms) override {
+    waiter_.WaitMs(ms);
+    clock_.AdvanceTick(ms);
+  }
+
+ private:
+  FixedClock& clock_;
+  Win32Waiter waiter_;
+};
+
 // A message-only window whose timer calls `onTick` every `intervalMs` while messages run.
 class TimerWindow {
  public:

@@ -28,39 +28,36 @@ class WorldInputBox : public InputBox {
 
 }  // namespace
 
+WorldChatClient::WorldChatClient(ChatWorld& world, Waiter& waiter, const Clock& clock)
+    : world_(world),
+      waiter_(waiter),
+      clock_(clock),
+      queue_(
+          [&world](WindowHandle window, size_t, TypingQueue::FindFor) {
+            std::vector<TypingQueue::Box> boxes;
+            for (int index = 0; index < world.InputBoxes(window); ++index)
+              boxes.push_back({static_cast<std::uintptr_t>(index),
+                               std::make_unique<WorldInputBox>(world, window)});
+            return boxes;
+          },
+          clock) {}
+
 Text WorldChatClient::ReadTranscript(WindowHandle window, TextView stopText) {
-  for (auto it = boxes_.begin(); it != boxes_.end();) {
-    if (!world_.IsOpen(it->first.first)) {  // its box went with it
-      it = boxes_.erase(it);
-      continue;
-    }
-    if (it->first.first == window) {
-      WorldInputBox box(world_, window);
-      SettleBox(box, it->second);
-    }
-    it = it->second.pending() ? std::next(it) : boxes_.erase(it);
-  }
+  // A box goes with its window.
+  queue_.ForgetGone([this](WindowHandle w, std::uintptr_t) { return world_.IsOpen(w); });
+  queue_.Settle(window);
   const auto history = world_.HistoryText(window);
   lastReadFailed_ = !history && world_.IsOpen(window);
   return ScanTranscript(history ? *history : Text(), stopText, clock_.Now());
 }
 
 bool WorldChatClient::SendText(WindowHandle window, TextView text) {
-  ++sends_;
-  const Text copy(text);  // the caller's text may change while the waits run events
-  bool sent = false;
-  for (int index = 0; index < world_.InputBoxes(window); ++index) {
-    // Taken out while it is typed into: the waits run events, which may type too.
-    BoxState state;
-    if (const auto kept = boxes_.find({window, index}); kept != boxes_.end()) {
-      state = std::move(kept->second);
-      boxes_.erase(kept);
-    }
-    WorldInputBox box(world_, window);
-    sent = TypeIntoBox(box, state, copy, waiter_, clock_) || sent;
-    if (state.pending()) boxes_.insert_or_assign({window, index}, std::move(state));
-  }
-  return sent;
+  return queue_.TypeAndWait(window, text, waiter_);
+}
+
+void WorldChatClient::StartText(WindowHandle window, TextView text,
+                                std::function<void(bool sent)> done) {
+  queue_.Start(window, text, std::move(done));
 }
 
 }  // namespace ssz

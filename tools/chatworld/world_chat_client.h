@@ -2,20 +2,20 @@
 // the transcript scan of the real ones.
 #pragma once
 
-#include <map>
-#include <utility>
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "base/clock.h"
 #include "chatclient/chat_client.h"
-#include "chatclient/input_typing.h"
+#include "chatclient/typing_queue.h"
 #include "chatworld/chat_world.h"
 
 namespace ssz {
 
 class WorldChatClient : public ChatClient {
  public:
-  WorldChatClient(ChatWorld& world, Waiter& waiter, const Clock& clock)
-      : world_(world), waiter_(waiter), clock_(clock) {}
+  WorldChatClient(ChatWorld& world, Waiter& waiter, const Clock& clock);
 
   WindowHandle NextFrame(WindowHandle after) override { return world_.NextFrame(after); }
   Text FrameTitle(WindowHandle window) override { return world_.Title(window); }
@@ -26,17 +26,18 @@ class WorldChatClient : public ChatClient {
   // Per input box, as the real one does: the typing of TypeIntoBox (a draft kept aside and
   // put back, the box seen empty after each Enter).
   bool SendText(WindowHandle window, TextView text) override;
+  // Several conversations typed into at once, as the real one does (TypingQueue).
+  void StartText(WindowHandle window, TextView text,
+                 std::function<void(bool sent)> done = {}) override;
+  std::optional<uint32_t> RunTyping() override { return queue_.RunDue(); }
   void CloseFrame(WindowHandle window) override { world_.RequestClose(window); }
-
-  int sends() const { return sends_; }
 
  private:
   ChatWorld& world_;
   Waiter& waiter_;
   const Clock& clock_;
-  int sends_ = 0;
   bool lastReadFailed_ = false;
-  std::map<std::pair<WindowHandle, int>, BoxState> boxes_;  // what boxes still owe
+  TypingQueue queue_;
 };
 
 }  // namespace ssz

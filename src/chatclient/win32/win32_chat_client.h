@@ -4,13 +4,15 @@
 #include <oaidl.h>
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "base/clock.h"
 #include "base/win32/scoped.h"
 #include "chatclient/chat_client.h"
-#include "chatclient/input_typing.h"
+#include "chatclient/typing_queue.h"
 #include "chatclient/win32/history_document.h"
 
 namespace ssz {
@@ -62,6 +64,10 @@ class Win32ChatClient : public ChatClient {
   // empty after each Enter. What a box still owes (a draft to put back, a late text to take
   // out) is finished when the conversation is read or typed into next.
   bool SendText(WindowHandle window, TextView text) override;
+  // The same, begun now and carried on by RunTyping, beside the texts of other conversations.
+  void StartText(WindowHandle window, TextView text,
+                 std::function<void(bool sent)> done = {}) override;
+  std::optional<uint32_t> RunTyping() override { return typing_.RunDue(); }
   Text AsTyped(TextView text) const override { return FromAnsi(ToAnsi(text)); }
   void CloseFrame(WindowHandle window) override;
 
@@ -85,8 +91,9 @@ class Win32ChatClient : public ChatClient {
   // Whether `browser` shows another document than `kept` (asked at most every
   // kDocumentCheckMs); `current` is then that document.
   bool ShowsNewDocument(HWND browser, HistoryDocument& kept, ComPtr<IDispatch>& current);
-  // Finishes what the input boxes of the conversation still owe.
-  void SettleBoxes(HWND frame);
+  // The input boxes of a conversation (SplitterBar>StandardWindow>RichEditComponent).
+  std::vector<TypingQueue::Box> InputBoxesOf(HWND frame, size_t typing,
+                                             TypingQueue::FindFor purpose);
 
   ComInit com_;
   // Kept loaded for the client's life, so a document's proxy is not built from a freshly
@@ -101,11 +108,7 @@ class Win32ChatClient : public ChatClient {
   };
   std::map<HWND, FoundBrowser> browserOf_;      // by conversation window
   std::map<DWORD, uint32_t> threadAnsweredAt_;  // by chat client thread
-  struct TypedBox {
-    HWND frame;
-    BoxState state;
-  };
-  std::map<HWND, TypedBox> boxes_;  // input boxes that still owe something, by input box
+  TypingQueue typing_;
   bool lastReadFailed_ = false;
 };
 
