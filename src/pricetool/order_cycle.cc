@@ -7,11 +7,11 @@
 
 #include "base/clock.h"
 #include "base/diagnostic_log.h"
+#include "base/lower_case.h"
 #include "base/relay_markers.h"
 #include "base/wait_loop.h"
 #include "pricetool/browser.h"
 #include "pricetool/cycle_view.h"
-#include "pricetool/lower_case.h"
 #include "pricetool/order_list.h"
 #include "pricetool/price_request.h"
 #include "pricetool/pricetool_texts.h"

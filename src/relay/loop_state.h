@@ -14,6 +14,7 @@
 #include "relay/reply_checks.h"
 #include "relay/run_status.h"
 #include "relay/seen_lines.h"
+#include "relay/unpaid_orders.h"
 #include "relay/visitors.h"
 #include "relay/window_table.h"
 
@@ -43,6 +44,7 @@ struct LoopState {
   HistoryFaults historyFaults;  // buyer conversations whose history cannot be read
   // The assistant's last text for the phone said that it waits for the seller's login.
   bool priceLoginNeeded = false;
+  UnpaidOrders unpaidOrders;  // the assistant's last list of orders sent to the phone
 };
 
 // What every handler of a pass works with: the seams and the run's state.

@@ -21,6 +21,8 @@ bool SendKey(RelayContext& ctx, TextView status, TextView key, TextView value) {
   ClearIfUnchanged(ctx.seams.settings, key, value);
   // The status names the assistant's wait for a login until it has sent something else.
   ctx.state.priceLoginNeeded = value == kPriceLoginNeeded;
+  // The list the phone holds now: its buyers' forwards name their orders.
+  ctx.state.unpaidOrders.Sent(value, ctx.Now());
   return true;
 }
 }  // namespace
@@ -40,8 +42,9 @@ void ForwardMailbox(RelayContext& ctx) {
     // "发送" with nothing beside it: the assistant writes its text just after the word, so
     // the word stays for the pass that finds the text.
     if (message.empty() && change.empty()) return;
-    if (!message.empty() && !SendKey(ctx, kStatusOrdersSent, kKeyMessage, message)) return;
+    // A price result says that the list after it is coming: the phone reads it first.
     if (!change.empty() && !SendKey(ctx, kStatusPriceResultSent, kKeyChange, change)) return;
+    if (!message.empty() && !SendKey(ctx, kStatusOrdersSent, kKeyMessage, message)) return;
     // Left in place while a text waits: one that arrived meanwhile, or the request whose
     // result the assistant writes after its "发送", so that the pass that finds it sends it.
     if (settings.Read(kKeyMessage).empty() && settings.Read(kKeyChange).empty())
