@@ -18,6 +18,10 @@ struct LocalTime {
 // of these is the calendar difference of clock minutes (12:00:59 to 12:01:00 is 1).
 int64_t MinuteNumber(const LocalTime& t);
 
+// Seconds since 1970-01-01 00:00:00 of a local time: the difference of two of these is the
+// time that has really passed between them (12:00:59 to 12:01:00 is 1).
+inline int64_t SecondNumber(const LocalTime& t) { return MinuteNumber(t) * 60 + t.second; }
+
 // Whether the fields name a real calendar date and time of day.
 bool IsValid(const LocalTime& t);
 

@@ -25,4 +25,10 @@ Text ReplaceAll(TextView text, TextView from, TextView to);
 
 inline bool Contains(TextView text, TextView part) { return text.find(part) != TextView::npos; }
 
+// A number in decimal digits, "1001".
+inline Text NumberText(long long n) {
+  const std::string digits = std::to_string(n);
+  return Text(digits.begin(), digits.end());
+}
+
 }  // namespace ssz

@@ -7,6 +7,7 @@
 
 #include "base/clock.h"
 #include "base/diagnostic_log.h"
+#include "base/lower_case.h"
 #include "base/relay_markers.h"
 #include "base/wait_loop.h"
 #include "pricetool/browser.h"

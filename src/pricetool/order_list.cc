@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pricetool/lower_case.h"
+#include "base/lower_case.h"
 
 namespace ssz {
 

@@ -27,6 +27,15 @@ std::optional<Text> BookAnswer(const RelayContext& ctx, TextView message) {
   return answer;
 }
 
+// The buyer's order waiting for payment, from the list the assistant sent to the phone last;
+// nothing while the assistant is not running: its list may be stale.
+Text UnpaidOrderTag(const RelayContext& ctx, TextView buyerName) {
+  Text tag = ctx.state.unpaidOrders.TagFor(buyerName, ctx.Now());
+  const PriceToolProbe* priceTool = ctx.seams.priceTool;
+  if (!tag.empty() && priceTool && !priceTool->Running()) tag.clear();
+  return tag;
+}
+
 // Forwards one new buyer entry to the phone (after the first pass).
 void Forward(RelayContext& ctx, WindowHandle window, TextView buyerName, int row, TextView entry) {
   LoopState& state = ctx.state;
@@ -36,8 +45,9 @@ void Forward(RelayContext& ctx, WindowHandle window, TextView buyerName, int row
   std::optional<Text> suggestion;
   if (!state.firstPass && !config.qalist.empty())
     suggestion = SuggestedAnswer(config.qalist, message, config.suggestBound, state.seenLines);
-  const Text forward = ForwardText(id, buyerName, message, state.routeTag,
-                                   suggestion ? SuggestionNote(id, *suggestion) : Text());
+  Text note = suggestion ? SuggestionNote(id, *suggestion) : Text();
+  note += UnpaidOrderTag(ctx, buyerName);
+  const Text forward = ForwardText(id, buyerName, message, state.routeTag, note);
   if (!state.firstPass) {
     if (forward != state.lastForward) {
       ctx.QueueForPhone(forward, window);

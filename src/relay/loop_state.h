@@ -16,6 +16,7 @@
 #include "relay/reply_checks.h"
 #include "relay/run_status.h"
 #include "relay/seen_lines.h"
+#include "relay/unpaid_orders.h"
 #include "relay/visitors.h"
 #include "relay/window_table.h"
 
@@ -47,6 +48,7 @@ struct LoopState {
   bool priceLoginNeeded = false;
   // The run ends: what is being typed is finished, nothing new begun for the phone.
   bool ending = false;
+  UnpaidOrders unpaidOrders;  // the assistant's last list of orders sent to the phone
 };
 
 // What every handler of a pass works with: the seams and the run's state.

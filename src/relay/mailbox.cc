@@ -27,6 +27,8 @@ bool SendKey(RelayContext& ctx, TextView status, TextView key, TextView value) {
   ClearIfUnchanged(ctx.seams.settings, key, value);
   // The status names the assistant's wait for a login until it has sent something else.
   ctx.state.priceLoginNeeded = value == kPriceLoginNeeded;
+  // The list the phone holds now: its buyers' forwards name their orders.
+  ctx.state.unpaidOrders.Sent(value, ctx.Now());
   return true;
 }
 }  // namespace

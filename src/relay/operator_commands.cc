@@ -4,6 +4,8 @@
 
 #include "base/relay_markers.h"
 #include "relay/book_entries.h"
+#include "relay/frame_title.h"
+#include "relay/recent_lines.h"
 #include "relay/relay_texts.h"
 #include "relay/remote_shutdown.h"
 #include "relay/reply_report.h"
@@ -23,6 +25,17 @@ std::optional<int> RowOfNumberWord(TextView word) {
     if (digits > 0) return static_cast<int>(digits) - 1001;
   }
   return std::nullopt;
+}
+
+std::optional<TextView> NumberWordMarked(TextView command, TextView marks) {
+  constexpr TextView kBlanks = u" \u3000";
+  const size_t first = command.find_first_not_of(kBlanks);
+  if (first == TextView::npos) return std::nullopt;
+  command = command.substr(first, command.find_last_not_of(kBlanks) - first + 1);
+  if (marks.find(command.back()) == TextView::npos) return std::nullopt;
+  command.remove_suffix(1);
+  if (command.empty() || !RowOfNumberWord(command)) return std::nullopt;
+  return command;
 }
 
 namespace {
@@ -63,6 +76,31 @@ void SendSuggestion(RelayContext& ctx, TextView numberWord) {
   }
 }
 
+// "[1002]buyer_b 聊天记录读不到": a conversation whose history cannot be read, in few words.
+Text HistoryFaultShort(TextView windowId, TextView buyerName) {
+  return u"[" + Text(windowId) + u"]" + WithoutRelayMarkers(OneLineName(buyerName)) +
+         Text(kHistoryFaultShort);
+}
+
+// The phone's "1002?": that conversation's last lines, to the phone only.
+void SendRecentLines(RelayContext& ctx, TextView numberWord) {
+  ChatClient& chat = ctx.seams.chat;
+  const WindowHandle window = ctx.state.table.WindowOf(*RowOfNumberWord(numberWord));
+  const FrameClass frame =
+      window == 0 ? FrameClass{} : ClassifyTitle(NormalTitle(chat.FrameTitle(window)));
+  if (frame.kind != FrameKind::kCustomer) {
+    ctx.SendToPhone(UndeliveredReplyText(numberWord, kRecentLinesNoConversation));
+    return;
+  }
+  const Text tail = chat.ReadTranscript(window, kReadWholeTail);
+  ctx.AddStatus(kStatusRecentLinesSent);
+  if (chat.LastReadFailed()) {
+    ctx.SendToPhone(HistoryFaultShort(numberWord, frame.buyerName));
+    return;
+  }
+  ctx.SendToPhone(RecentLinesText(numberWord, frame.buyerName, tail));
+}
+
 void SendToLastCustomer(RelayContext& ctx, const Text& text) {
   TypeReply(ctx, ctx.state.lastCustomer, text);
 }
@@ -92,8 +130,7 @@ std::vector<Text> OpenFaults(const RelayContext& ctx, bool priceToolRuns) {
   for (const auto& fault : state.historyFaults.Open(ctx.seams.clock.TickCount())) {
     const auto row = state.table.RowOf(fault.window);
     if (!row || ctx.seams.chat.FrameTitle(fault.window).empty()) continue;
-    faults.push_back(u"[" + WindowId(*row, ctx.config().chineseIds) + u"]" +
-                     WithoutRelayMarkers(OneLineName(fault.buyerName)) + Text(kHistoryFaultShort));
+    faults.push_back(HistoryFaultShort(WindowId(*row, ctx.config().chineseIds), fault.buyerName));
   }
   if (state.priceLoginNeeded && priceToolRuns) faults.push_back(Text(kPriceLoginFaultShort));
   return faults;
@@ -132,8 +169,9 @@ void CarryOut(RelayContext& ctx, TextView command) {
   }
   if (Contains(command, kPriceChangeCommand)) {
     ctx.AddStatus(kStatusPriceChange);
-    ctx.SendToPhone(kPriceChangeAccepted);
+    // The assistant starts on the request while the acknowledgement is typed.
     ctx.seams.settings.Write(kKeyChange, ReplaceAll(command, u"－", u"-"));
+    ctx.SendToPhone(kPriceChangeAccepted);
     return;
   }
   if (IsStatusCommand(command)) {
@@ -142,6 +180,10 @@ void CarryOut(RelayContext& ctx, TextView command) {
   }
   if (const auto numberWord = OneKeyNumberWord(command)) {
     SendSuggestion(ctx, *numberWord);
+    return;
+  }
+  if (const auto numberWord = RecentLinesNumberWord(command)) {
+    SendRecentLines(ctx, *numberWord);
     return;
   }
   const size_t blank = command.find(u' ');

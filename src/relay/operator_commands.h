@@ -14,4 +14,8 @@ void HandleOperatorCommands(RelayContext& ctx);
 // exactly four digits); nullopt when the word is no number. The row may be out of range.
 std::optional<int> RowOfNumberWord(TextView word);
 
+// The number word of a command that is a number word and then one of `marks` (the phone's
+// "1001#", "1001?"), with blanks around it allowed; nullopt for any other command.
+std::optional<TextView> NumberWordMarked(TextView command, TextView marks);
+
 }  // namespace ssz

@@ -23,6 +23,7 @@ inline constexpr TextView kStatusReplySent = u" 转发信息给旺旺";
 inline constexpr TextView kStatusReportSent = u" 发送状态信息";
 inline constexpr TextView kStatusSuggestionSent = u" 转发建议回复给旺旺";
 inline constexpr TextView kStatusReminderSent = u" 发送等待提醒";
+inline constexpr TextView kStatusRecentLinesSent = u" 发送聊天记录给手机";
 
 // The test message of the first pass (the RouteTag follows it directly).
 // The relay conversation is read back to this run's test message, not to the seller's newest
@@ -46,6 +47,11 @@ inline constexpr TextView kOrdersAccepted = u"查询请求已接受，请稍后�
 // What follows "回复未送达[1001]：" when the phone's "1001#" had nothing to type.
 inline constexpr TextView kSuggestionNone = u"#（这位买家没有建议回复）";
 inline constexpr TextView kSuggestionNoConversation = u"#（这个号码没有打开的对话）";
+// What follows "回复未送达[1002]：" when the phone's "1002?" names no open conversation.
+inline constexpr TextView kRecentLinesNoConversation = u"?（这个号码没有打开的对话）";
+// What follows "[1002]buyer_b" when the phone's "1002?" finds no line of the last 15 minutes
+// (the history is read back so far).
+inline constexpr TextView kNoRecentLines = u" 最近15分钟没有聊天记录";
 
 // What the status names as broken: a buyer's history, the assistant's login.
 inline constexpr TextView kHistoryFaultShort = u" 聊天记录读不到";

@@ -15,24 +15,21 @@ namespace {
 // At most this many waiting buyers are named; the count covers them all.
 constexpr size_t kNamedWaiting = 10;
 
-Text Number(int64_t n) {
-  const std::string digits = std::to_string(n);
-  return Text(digits.begin(), digits.end());
-}
-
+// Clock minutes, as the status counts them (12:00:59 to 12:01:00 is 1).
 int64_t MinutesBetween(const LocalTime& from, const LocalTime& to) {
   return std::max<int64_t>(0, MinuteNumber(to) - MinuteNumber(from));
 }
 
-Text Duration(int64_t minutes) {
-  Text text;
-  if (minutes >= 60) text += Number(minutes / 60) + u"小时";
-  text += Number(minutes % 60) + u"分钟";
-  return text;
+int64_t SecondsBetween(const LocalTime& from, const LocalTime& to) {
+  return std::max<int64_t>(0, SecondNumber(to) - SecondNumber(from));
 }
 
-// Seconds since 1970 of a local time.
-int64_t SecondNumber(const LocalTime& t) { return MinuteNumber(t) * 60 + t.second; }
+Text Duration(int64_t minutes) {
+  Text text;
+  if (minutes >= 60) text += NumberText(minutes / 60) + u"小时";
+  text += NumberText(minutes % 60) + u"分钟";
+  return text;
+}
 
 // Characters of a waiting buyer's message shown in a reminder.
 constexpr size_t kRemindedCharacters = 20;
@@ -118,9 +115,9 @@ std::vector<RunStatus::Waiting> RunStatus::TakeDueReminders(
   for (Waiting& buyer : WaitingBuyers(table, counts)) {
     if (due.size() == kNamedWaiting) break;
     std::optional<Slot>& slot = waiting_[static_cast<size_t>(buyer.row)];
-    // Counted in clock minutes, as the texts show them: buyers forwarded in the same minute
-    // are due in the same pass.
-    if (slot->reminded || MinutesBetween(buyer.since, now) < minutes) continue;
+    // Counted in seconds from the buyer's oldest unanswered forward: a buyer forwarded late
+    // in a minute is not reminded early.
+    if (slot->reminded || SecondsBetween(buyer.since, now) < int64_t{minutes} * 60) continue;
     slot->reminded = true;
     due.push_back(std::move(buyer));
   }
@@ -132,9 +129,9 @@ Text StatusReport(const RunStatus& status, const std::vector<RunStatus::Waiting>
                   int remindMinutes, const std::vector<Text>& faults) {
   Text text = u"随身掌柜状态：转发已运行";
   text += Duration(MinutesBetween(status.started(), now));
-  text += u"；转发消息" + Number(static_cast<int64_t>(status.forwarded())) + u"条，自动答录" +
-          Number(static_cast<int64_t>(status.answered())) + u"条；等待回复" +
-          Number(static_cast<int64_t>(waiting.size())) + u"位";
+  text += u"；转发消息" + NumberText(static_cast<long long>(status.forwarded())) + u"条，自动答录" +
+          NumberText(static_cast<long long>(status.answered())) + u"条；等待回复" +
+          NumberText(static_cast<long long>(waiting.size())) + u"位";
   for (size_t i = 0; i < waiting.size() && i < kNamedWaiting; ++i) {
     const RunStatus::Waiting& buyer = waiting[i];
     text += i == 0 ? u"：" : u"，";
@@ -161,7 +158,8 @@ Text ReminderText(const std::vector<RunStatus::Waiting>& due, const LocalTime& n
     if (i > 0) text += u"；";
     text += u"[" + WindowId(buyer.row, chineseIds) + u"]";
     text += WithoutRelayMarkers(OneLineName(buyer.buyerName));
-    text += u" 已等待" + Duration(MinutesBetween(buyer.since, now)) + u"：";
+    // The whole minutes that have passed, as the reminder fell due by them.
+    text += u" 已等待" + Duration(SecondsBetween(buyer.since, now) / 60) + u"：";
     text +=
         WithoutRelayMarkers(OneLineName(TextView(buyer.message).substr(0, kRemindedCharacters)));
     if (buyer.message.size() > kRemindedCharacters) text += u"…";

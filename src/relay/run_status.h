@@ -43,8 +43,9 @@ class RunStatus {
   std::vector<Waiting> WaitingBuyers(const WindowTable& table,
                                      const std::function<bool(WindowHandle)>& counts) const;
 
-  // The buyers of WaitingBuyers who have waited `minutes` clock minutes or longer and whose waiting
-  // has not been reminded of yet, the ten waiting longest; each is reminded of once per waiting.
+  // The buyers of WaitingBuyers who have waited `minutes` minutes or longer (counted in seconds
+  // from their oldest unanswered forward) and whose waiting has not been reminded of yet, the
+  // ten waiting longest; each is reminded of once per waiting.
   std::vector<Waiting> TakeDueReminders(const WindowTable& table,
                                         const std::function<bool(WindowHandle)>& counts,
                                         const LocalTime& now, int minutes);

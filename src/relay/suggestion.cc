@@ -12,14 +12,6 @@ namespace {
 // Characters of an answer shown in a forward; a longer one ends with "…".
 constexpr size_t kShownAnswer = 30;
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\u3000'; }
-
-TextView Trimmed(TextView text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 std::optional<Text> SuggestedAnswer(TextView book, TextView message, double bound,
@@ -58,11 +50,7 @@ Text SuggestionNote(TextView windowId, TextView answer) {
 }
 
 std::optional<TextView> OneKeyNumberWord(TextView command) {
-  command = Trimmed(command);
-  if (command.empty() || (command.back() != u'#' && command.back() != u'＃')) return std::nullopt;
-  command.remove_suffix(1);
-  if (command.empty() || !RowOfNumberWord(command)) return std::nullopt;
-  return command;
+  return NumberWordMarked(command, u"#＃");
 }
 
 }  // namespace ssz

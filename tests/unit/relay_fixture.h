@@ -110,6 +110,13 @@ class RelayScenario : public ::testing::Test {
     }
     return lines;
   }
+  // The phone's texts that begin with `prefix`.
+  std::vector<Text> PhoneTextsStarting(TextView prefix) const {
+    std::vector<Text> found;
+    for (const Text& text : world.PhoneTexts())
+      if (TextView(text).substr(0, prefix.size()) == prefix) found.push_back(text);
+    return found;
+  }
   // The phone texts after the test message.
   std::vector<Text> PhoneTextsAfterTest() const {
     std::vector<Text> texts = world.PhoneTexts();

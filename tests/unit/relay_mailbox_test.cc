@@ -30,6 +30,35 @@ TEST_F(MailboxScenario, WaitingTextsGoToThePhoneOnceTheRelayIsKnown) {
   EXPECT_THAT(KeyValues(), ElementsAre(u"", u"", u""));
 }
 
+// The result says that the list after it is coming: a phone that read the list first would
+// be asked to wait for what it already has.
+TEST_F(MailboxScenario, APriceResultReachesThePhoneBeforeTheListThatFollowsIt) {
+  const Text result = u"改价成功，将重新发送改价后订单情况。请稍等。。。。";
+  const Text list = u"新订单:订单号+总价【1001】【79.00】客户:a 购买商品:b ";
+  On(12, 0, 10, [&] {
+    settings.Write(u"tborder", u"发送");
+    settings.Write(u"tbchage", result);
+    settings.Write(u"tborder", u"发送");
+    settings.Write(u"tbmsg", list);
+  });
+  ForwardUntil(12, 0, 30);
+  EXPECT_THAT(PhoneTextsAfterTest(), ElementsAre(result + Tag(), list + Tag()));
+  EXPECT_THAT(KeyValues(), ElementsAre(u"", u"", u""));
+}
+
+// The assistant starts on a price request while its acknowledgement is being typed.
+TEST_F(MailboxScenario, APriceRequestIsInTheMailboxBeforeItsAcknowledgementIsTyped) {
+  std::optional<Text> requestWhenTyped;
+  world.OnTyped([&](WindowHandle, const Text& text) {
+    if (text.rfind(u"改价请求已接受", 0) == 0) requestWhenTyped = settings.Read(u"tbchage");
+  });
+  On(12, 0, 10, [this] { world.PhoneAnswers(u"改价 1001 －10"); });
+  ForwardUntil(12, 0, 30);
+  ASSERT_TRUE(requestWhenTyped.has_value());
+  EXPECT_EQ(*requestWhenTyped, u"改价 1001 -10");
+  EXPECT_THAT(PhoneTextsAfterTest(), ElementsAre(u"改价请求已接受，请稍后。。。" + Tag()));
+}
+
 TEST_F(MailboxScenario, AFailedPriceChangeForwardsTheResultAndLeavesTheOrderWord) {
   Keys(u"发送+改价", u"order list", u"改价失败，将重新发送改价后订单情况。请稍等。。。。");
   ForwardUntil(12, 0, 20);

@@ -2,6 +2,8 @@
 // phone's one-key send of it, and a reminder of buyers left waiting.
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "relay/run_status.h"
 #include "relay/suggestion.h"
 #include "relay/window_table.h"
@@ -18,13 +20,6 @@ class SuggestionScenario : public RelayScenario {
   SuggestionScenario() {
     world.OpenRelayConversation();
     editors().qalist = u"包邮吗----亲，满99包邮\r\n发货----今天下午发货\r\n";
-  }
-  // The phone's texts that begin with `prefix`.
-  std::vector<Text> PhoneTextsStarting(TextView prefix) const {
-    std::vector<Text> found;
-    for (const Text& text : world.PhoneTexts())
-      if (TextView(text).substr(0, prefix.size()) == prefix) found.push_back(text);
-    return found;
   }
 };
 
@@ -142,14 +137,46 @@ TEST_F(SuggestionScenario, BuyersLeftWaitingAreRemindedOnceTogetherAndNotAfterAR
   On(12, 35, 0, [this] { world.PhoneAnswers(u"状态状态"); });
   ForwardUntil(12, 40, 0);
 
+  // buyer_b's forward was typed after buyer_a's: his ten minutes end a pass later.
   EXPECT_THAT(PhoneTextsStarting(u"提醒："),
-              ElementsAre(u"提醒：[1001]buyer_a 已等待10分钟：在吗；[1002]buyer_b 已等待10分钟："
+              ElementsAre(u"提醒：[1001]buyer_a 已等待10分钟：在吗" + Tag(),
+                          u"提醒：[1002]buyer_b 已等待10分钟："
                           u"这件衣服有没有大一号的，我平时穿XL，谢…" +
                               Tag(),
                           u"提醒：[1001]buyer_a 已等待10分钟：好的" + Tag()));
   const auto reports = PhoneTextsStarting(u"随身掌柜状态：");
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find(u"；提醒：等待10分钟"), Text::npos) << ToUtf8(reports[0]);
+}
+
+// A minute counts from the forward, not from the clock's minute: a buyer forwarded at :55 is
+// not reminded ten seconds later with the one forwarded at :05.
+TEST_F(SuggestionScenario, AReminderComesWhenTheMinutesHaveReallyPassedSinceTheForward) {
+  editors().remindMinutes = 1;
+  std::map<Text, LocalTime> received;  // the phone's first text about each buyer
+  world.OnPhoneReceives([this, &received](const Text& text) {
+    for (const Text buyer : {u"buyer_a", u"buyer_b"}) {
+      const Text forward = u"]" + buyer + u":";
+      const Text reminder = u"]" + buyer + u" 已等待";
+      if (text.find(forward) != Text::npos) received.try_emplace(buyer + u" forward", time.Now());
+      if (text.find(reminder) != Text::npos) received.try_emplace(buyer + u" reminder", time.Now());
+    }
+  });
+  On(12, 0, 5, [this] { world.BuyerWrites(u"buyer_a", u"在吗"); });
+  On(12, 0, 55, [this] { world.BuyerWrites(u"buyer_b", u"有货吗"); });
+  ForwardUntil(12, 3, 0);
+
+  ASSERT_EQ(received.size(), 4u);
+  for (const Text buyer : {u"buyer_a", u"buyer_b"}) {
+    const int64_t waited =
+        SecondNumber(received[buyer + u" reminder"]) - SecondNumber(received[buyer + u" forward"]);
+    // Due a minute after the forward; told at the end of that pass, a few seconds later.
+    EXPECT_GE(waited, 60) << ToUtf8(buyer);
+    EXPECT_LT(waited, 66) << ToUtf8(buyer);
+  }
+  EXPECT_THAT(PhoneTextsStarting(u"提醒："),
+              ElementsAre(u"提醒：[1001]buyer_a 已等待1分钟：在吗" + Tag(),
+                          u"提醒：[1002]buyer_b 已等待1分钟：有货吗" + Tag()));
 }
 
 TEST(Reminder, AtMostTheTenLongestWaitingShareOneTextAndTheRestFollowInTheNext) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "pricetool/lower_case.h"
+#include "base/lower_case.h"
 
 namespace ssz {
 namespace {

@@ -1,4 +1,4 @@
-#include "pricetool/lower_case.h"
+#include "base/lower_case.h"
 
 #include <array>
 #include <cstdint>
