@@ -1,6 +1,6 @@
 #include "pricetool/browser.h"
 
-#include "pricetool/lower_case.h"
+#include "base/lower_case.h"
 
 namespace ssz {
 
