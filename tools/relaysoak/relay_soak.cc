@@ -299,6 +299,18 @@ class Soak {
       if (!mailboxSent_.erase(Text(body))) ++ledger_.counts.mailboxDuplicated;
       return;
     }
+    // Forwards that waited together come as one text, one a line, each with its own head.
+    size_t start = 0;
+    for (size_t end = body.find(u"\r\n["); end != TextView::npos;
+         end = body.find(u"\r\n[", start)) {
+      PhoneReadsForward(body.substr(start, end - start));
+      start = end + 2;
+    }
+    PhoneReadsForward(body.substr(start));
+  }
+
+  // One forward as the phone reads it: "[number]name:message", perhaps with a suggestion.
+  void PhoneReadsForward(TextView body) {
     if (body.empty() || body[0] != u'[') return;
     const size_t close = body.find(u']');
     const auto serial = SoakLedger::SerialIn(body);
