@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/lower_case.h"
+#include "settings/exchange_keys.h"
 
 namespace ssz {
 
@@ -209,13 +210,13 @@ Text OrderSummaryText(const std::vector<ListedOrder>& orders) {
   summary.reserve(orders.size() * 64);
   int number = 1001;
   for (const ListedOrder& order : orders) {
-    summary += u"订单号+总价【";
+    summary += kSummaryEntryStart;
     for (char c : std::to_string(number++)) summary += static_cast<char16_t>(c);
-    summary += u"】【";
+    summary += kSummaryAfterNumber;
     summary += order.total;
-    summary += u"】客户:";
+    summary += kSummaryAfterTotal;
     summary += order.buyer;
-    summary += u" 购买商品:";
+    summary += kSummaryAfterBuyer;
     summary += order.title;
     summary += u' ';
   }

@@ -4,16 +4,12 @@
 
 #include "base/lower_case.h"
 #include "base/relay_markers.h"
+#include "settings/exchange_keys.h"
 
 namespace ssz {
 
 namespace {
 
-// The assistant's OrderSummary entry, field by field; no field holds a blank.
-constexpr TextView kEntryStart = u"订单号+总价【";
-constexpr TextView kAfterNumber = u"】【";
-constexpr TextView kAfterTotal = u"】客户:";
-constexpr TextView kAfterBuyer = u" 购买商品:";
 // What both of the assistant's texts for an empty list say.
 constexpr TextView kNoUnpaidOrders = u"没有<等待买家付款>的订单";
 
@@ -41,13 +37,14 @@ Text AsListed(TextView buyerName) {
 
 std::optional<std::vector<UnpaidOrder>> OrdersOfPhoneText(TextView text) {
   std::vector<UnpaidOrder> orders;
-  for (size_t at = text.find(kEntryStart); at != TextView::npos; at = text.find(kEntryStart, at)) {
-    at += kEntryStart.size();
-    const auto number = FieldUpTo(text, at, kAfterNumber);
+  for (size_t at = text.find(kSummaryEntryStart); at != TextView::npos;
+       at = text.find(kSummaryEntryStart, at)) {
+    at += kSummaryEntryStart.size();
+    const auto number = FieldUpTo(text, at, kSummaryAfterNumber);
     if (!number) break;
-    const auto total = FieldUpTo(text, at, kAfterTotal);
+    const auto total = FieldUpTo(text, at, kSummaryAfterTotal);
     if (!total) break;
-    const auto buyer = FieldUpTo(text, at, kAfterBuyer);
+    const auto buyer = FieldUpTo(text, at, kSummaryAfterBuyer);
     if (!buyer) break;
     orders.push_back({Text(*number), Text(*total), Text(*buyer)});
     // The title runs to the entry's closing blank.

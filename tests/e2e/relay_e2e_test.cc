@@ -344,7 +344,7 @@ TEST_F(RelayEndToEnd, MailboxTextsOfThePriceToolAreForwardedAndThePhoneCanAskFor
   EXPECT_TRUE(StatusHas(u" 收到改价请求\r\n"));
   EXPECT_TRUE(StatusHas(u" 发送改价请求\r\n"));
   EXPECT_TRUE(StatusHas(u" 发送改价信息\r\n"));
-  // The summary went out before the result, as the loop sends them.
+  // The result went out before the summary: it tells the phone that a list follows.
   const auto lines = sim_->PhoneLines();
   const auto at = [&](TextView text) {
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -352,7 +352,7 @@ TEST_F(RelayEndToEnd, MailboxTextsOfThePriceToolAreForwardedAndThePhoneCanAskFor
     }
     return lines.size();
   };
-  EXPECT_LT(at(orders), at(result));
+  EXPECT_LT(at(result), at(orders));
 }
 
 TEST_F(RelayEndToEnd, TheStatusCommandIsAnsweredOnThePhoneAndNeverReachesABuyer) {
