@@ -46,11 +46,12 @@ class OrderTagScenario : public RelayScenario {
   void Drive() {
     time.After(cycle.Step(), [this] { Drive(); });
   }
-  // The forwards the phone received, without the RouteTag.
+  // The forwards the phone received, one a line of the texts that joined them, without the
+  // RouteTag.
   std::vector<Text> Forwards() const {
     std::vector<Text> forwards;
-    for (const Text& text : PhoneTextsStarting(u"["))
-      forwards.push_back(text.substr(0, text.size() - Tag().size()));
+    for (const Text& text : PhoneForwards())
+      if (text.starts_with(u"[")) forwards.push_back(text.substr(0, text.size() - Tag().size()));
     return forwards;
   }
 

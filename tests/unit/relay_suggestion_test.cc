@@ -137,10 +137,10 @@ TEST_F(SuggestionScenario, BuyersLeftWaitingAreRemindedOnceTogetherAndNotAfterAR
   On(12, 35, 0, [this] { world.PhoneAnswers(u"状态状态"); });
   ForwardUntil(12, 40, 0);
 
-  // buyer_b's forward was typed after buyer_a's: his ten minutes end a pass later.
+  // buyer_a's and buyer_b's forwards went to the phone in one text: their ten minutes end
+  // together.
   EXPECT_THAT(PhoneTextsStarting(u"提醒："),
-              ElementsAre(u"提醒：[1001]buyer_a 已等待10分钟：在吗" + Tag(),
-                          u"提醒：[1002]buyer_b 已等待10分钟："
+              ElementsAre(u"提醒：[1001]buyer_a 已等待10分钟：在吗；[1002]buyer_b 已等待10分钟："
                           u"这件衣服有没有大一号的，我平时穿XL，谢…" +
                               Tag(),
                           u"提醒：[1001]buyer_a 已等待10分钟：好的" + Tag()));
