@@ -180,6 +180,7 @@ RECT BgwinWindow::ClockArea() {
   for (const auto& [labelFont, rect] : parts) {
     Selected font(dc.get(), Font(labelFont));
     TEXTMETRICW metrics{};
+    // Without the font's measures: a line of one and a half times its size.
     if (!GetTextMetricsW(dc.get(), &metrics)) metrics.tmHeight = Px(labelFont.tenthsOfPoint * 3);
     const RECT px = PxRect(rect);
     const int height = static_cast<int>(metrics.tmHeight);
