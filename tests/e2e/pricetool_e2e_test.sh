@@ -233,16 +233,20 @@ wait_for 60 phone_got_after "$MARK" '改价请求已接受，请稍后。。。'
 PIDS+=("$!")
 up() { curl -s "http://127.0.0.1:$PORT/control/orders" >/dev/null 2>&1; }
 wait_for 20 up || fail "the marketplace simulator did not come back"
-# Its answer: success or failure (the acknowledgement above came while the site was away).
-price_answered() { phone_got_after "$MARK" '改价成功' || phone_got_after "$MARK" '改价失败'; }
+# Its answer: success, failure, or, when the assistant met the request while the site was still
+# away (relayhost writes the request before it acknowledges it), an unconfirmed change.
+price_answered() {
+  phone_got_after "$MARK" '改价成功' || phone_got_after "$MARK" '改价失败' || phone_got_after "$MARK" '改价异常'
+}
 wait_for 180 price_answered || fail "the price request got no answer after the site came back"
-submitted() { [ -n "$(curl -s "http://127.0.0.1:$PORT/control/submissions")" ]; }
+submissions() { curl -s "http://127.0.0.1:$PORT/control/submissions" | grep -c . || true; }
 if phone_got_after "$MARK" '改价成功'; then
-  [ "$(curl -s "http://127.0.0.1:$PORT/control/submissions" | grep -c .)" = 1 ] ||
-    fail "the price request was submitted more than once"
+  [ "$(submissions)" = 1 ] || fail "the price request was submitted more than once"
+elif phone_got_after "$MARK" '改价异常'; then
+  (($(submissions) <= 1)) || fail "an unconfirmed price request was submitted more than once"
 else
   # Answered while the site was away: never submitted afterwards.
-  ! submitted || fail "a price request answered with a failure was submitted anyway"
+  [ "$(submissions)" = 0 ] || fail "a price request answered with a failure was submitted anyway"
 fi
 MARK=$(phone_lines)
 phone '改价改价'
