@@ -344,7 +344,7 @@ TEST_F(RelayEndToEnd, MailboxTextsOfThePriceToolAreForwardedAndThePhoneCanAskFor
   EXPECT_TRUE(StatusHas(u" 收到改价请求\r\n"));
   EXPECT_TRUE(StatusHas(u" 发送改价请求\r\n"));
   EXPECT_TRUE(StatusHas(u" 发送改价信息\r\n"));
-  // The summary went out before the result, as the loop sends them.
+  // A price change's result goes before the list the assistant sends after it.
   const auto lines = sim_->PhoneLines();
   const auto at = [&](TextView text) {
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -352,7 +352,7 @@ TEST_F(RelayEndToEnd, MailboxTextsOfThePriceToolAreForwardedAndThePhoneCanAskFor
     }
     return lines.size();
   };
-  EXPECT_LT(at(orders), at(result));
+  EXPECT_LT(at(result), at(orders));
 }
 
 TEST_F(RelayEndToEnd, TheStatusCommandIsAnsweredOnThePhoneAndNeverReachesABuyer) {
@@ -398,13 +398,20 @@ TEST_F(RelayEndToEnd, ABusyChatClientLosesNothingAndTheSellersDraftStays) {
   const auto message = [](char16_t buyer, int n) {
     return Text(u"buyer_") + buyer + u": " + buyer + FromUtf8(std::to_string(n));
   };
-  // The phone's lines of a buyer's message, whatever number the walk gave its conversation.
+  // The forwards of a buyer's message on the phone, whatever number the walk gave its
+  // conversation (forwards that waited together come in one text, one a line; the phone log
+  // writes each line break as the four characters \r\n).
   const auto forwarded = [this](char16_t buyer, int n) {
-    const Text tail =
-        u"]buyer_" + Text(1, buyer) + u":" + Text(1, buyer) + FromUtf8(std::to_string(n)) + Tag();
+    const Text forward =
+        u"]buyer_" + Text(1, buyer) + u":" + Text(1, buyer) + FromUtf8(std::to_string(n));
     int count = 0;
-    for (const Text& line : sim_->PhoneLines())
-      count += line.starts_with(u"QQ 12345\t[") && line.ends_with(tail);
+    for (const Text& line : sim_->PhoneLines()) {
+      if (!line.starts_with(u"QQ 12345\t[") || !line.ends_with(Tag())) continue;
+      const Text body = line.substr(0, line.size() - Tag().size()) + u"\\r\\n";
+      for (size_t at = body.find(forward + u"\\r\\n"); at != Text::npos;
+           at = body.find(forward + u"\\r\\n", at + 1))
+        ++count;
+    }
     return count;
   };
   int looks = 0;
