@@ -398,13 +398,20 @@ TEST_F(RelayEndToEnd, ABusyChatClientLosesNothingAndTheSellersDraftStays) {
   const auto message = [](char16_t buyer, int n) {
     return Text(u"buyer_") + buyer + u": " + buyer + FromUtf8(std::to_string(n));
   };
-  // The phone's lines of a buyer's message, whatever number the walk gave its conversation.
+  // The forwards of a buyer's message on the phone, whatever number the walk gave its
+  // conversation (forwards that waited together come in one text, one a line; the phone log
+  // writes each line break as the four characters \r\n).
   const auto forwarded = [this](char16_t buyer, int n) {
-    const Text tail =
-        u"]buyer_" + Text(1, buyer) + u":" + Text(1, buyer) + FromUtf8(std::to_string(n)) + Tag();
+    const Text forward =
+        u"]buyer_" + Text(1, buyer) + u":" + Text(1, buyer) + FromUtf8(std::to_string(n));
     int count = 0;
-    for (const Text& line : sim_->PhoneLines())
-      count += line.starts_with(u"QQ 12345\t[") && line.ends_with(tail);
+    for (const Text& line : sim_->PhoneLines()) {
+      if (!line.starts_with(u"QQ 12345\t[") || !line.ends_with(Tag())) continue;
+      const Text body = line.substr(0, line.size() - Tag().size()) + u"\\r\\n";
+      for (size_t at = body.find(forward + u"\\r\\n"); at != Text::npos;
+           at = body.find(forward + u"\\r\\n", at + 1))
+        ++count;
+    }
     return count;
   };
   int looks = 0;
