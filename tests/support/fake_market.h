@@ -15,8 +15,16 @@
 
 #include "base/clock.h"
 #include "pricetool/browser.h"
+#include "pricetool/cycle_view.h"
 
 namespace ssz::testing {
+
+// The assistant's window, when nothing of it is looked at.
+class SilentView : public CycleView {
+ public:
+  void ShowAddress(TextView) override {}
+  void ShowState(TextView) override {}
+};
 
 struct MarketOrder {
   Text number;  // the marketplace's order number

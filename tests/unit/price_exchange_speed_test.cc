@@ -13,12 +13,7 @@ namespace {
 
 using testing::FakeMarket;
 using testing::SettingsWriteWaiter;
-
-class SilentView : public CycleView {
- public:
-  void ShowAddress(TextView) override {}
-  void ShowState(TextView) override {}
-};
+using testing::SilentView;
 
 const Text kSite = u"http://market.test";
 const Text kSuccess = u"改价成功，将重新发送改价后订单情况。请稍等。。。。";

@@ -14,12 +14,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using testing::FakeMarket;
-
-class SilentView : public CycleView {
- public:
-  void ShowAddress(TextView) override {}
-  void ShowState(TextView) override {}
-};
+using testing::SilentView;
 
 // The assistant's view of setup.ini: the same keys, but each of its writes reaches the file
 // `writeDelayMs` after the one before, as when the other process is paused between them.

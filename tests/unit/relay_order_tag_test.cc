@@ -18,6 +18,7 @@ namespace {
 using ::testing::ElementsAre;
 using testing::FakeMarket;
 using testing::MarketOrder;
+using testing::SilentView;
 
 // The marketplace's list, newest order first: buyer_b has two orders waiting, buyer_c's is paid.
 const std::vector<MarketOrder> kOrders = {
@@ -25,12 +26,6 @@ const std::vector<MarketOrder> kOrders = {
     {u"51002", u"茶杯", u"buyer_b", u"45.50"},
     {u"51003", u"茶盘", u"buyer_b", u"12.00"},
     {u"51004", u"茶巾", u"buyer_c", u"9.90", false},
-};
-
-class NoView : public CycleView {
- public:
-  void ShowAddress(TextView) override {}
-  void ShowState(TextView) override {}
 };
 
 // The assistant's order cycle beside the relay loop, on one clock and one setup.ini.
@@ -57,7 +52,7 @@ class OrderTagScenario : public RelayScenario {
 
   FakePriceTool priceTool;
   FakeMarket market{time};
-  NoView view;
+  SilentView view;
   OrderCycle cycle{market, settings, view, u"http://market.test", time};
 };
 
